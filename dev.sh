@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Set-up, build and run on Debian 12. Installs the Debian packages a step
+# needs when they are missing (through sudo unless already root).
+#
+#   ./dev.sh run        build and open the program
+#   ./dev.sh test       build and run every test
+#   ./dev.sh package    build the Debian package into build/package
+#   ./dev.sh bench      build and run the benchmarks
+set -euo pipefail
+cd "$(dirname "$(readlink -f "$0")")"
+
+# What building the program needs.
+build_packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+  libxcb1-dev fonts-liberation2 qt6-translations-l10n)
+# What the tests need on top.
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils locales
+  clang libclang-rt-14-dev valgrind python3 dbus at-spi2-core python3-pyatspi
+  mingw-w64 wine wine64 desktop-file-utils appstream lintian dpkg-dev file fakeroot)
+# The regional settings the window tests switch between.
+test_locales=(en_US.UTF-8 tr_TR.UTF-8 de_DE.UTF-8 ar_EG.UTF-8)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+ensure_packages() {
+  local missing=() package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  echo "Installing: ${missing[*]}"
+  as_root apt-get update
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+ensure_locales() {
+  local missing=() name
+  for name in "$@"; do
+    locale -a 2>/dev/null | grep -qix "${name/UTF-8/utf8}" || missing+=("$name")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  for name in "${missing[@]}"; do
+    as_root sed -i "s/^# *\(${name} UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^${name} UTF-8" /etc/locale.gen || echo "${name} UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+  done
+  as_root locale-gen
+}
+
+preset() {
+  if [ "${CI:-}" = true ]; then echo ci; else echo dev; fi
+}
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+build() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$(jobs)"
+}
+
+case "${1:-}" in
+  run)
+    ensure_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev
+    build "$(preset)"
+    exec "build/$(preset)/velkari"
+    ;;
+  test)
+    ensure_packages "${build_packages[@]}" "${test_packages[@]}"
+    ensure_locales "${test_locales[@]}"
+    build "$(preset)"
+    ctest --preset "$(preset)" -j "$(jobs)"
+    ;;
+  bench)
+    ensure_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev
+    build "$(preset)"
+    "build/$(preset)/bench/velkari_calc_bench"
+    ;;
+  *)
+    sed -n '4,10p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac

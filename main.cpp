@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QApplication>
+
+#include "window/application.h"
+#include "window/form1.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  velkari::ui::SetUpApplication(app);
+  velkari::ui::Form1 form;
+  form.Show();
+  return QApplication::exec();
+}

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Renders the window's pictures and the icon from their SVG sources. The
+# rendered files are committed, so building needs none of these tools; run
+# this after changing a source. Needs librsvg2-bin and imagemagick.
+set -euo pipefail
+cd "$(dirname "$0")/../window/resources"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+rsvg-convert -w 210 -h 81 src/cap.svg -o "$tmp/cap.png"
+convert "$tmp/cap.png" -strip -colors 32 cap.gif
+
+rsvg-convert -w 250 -h 250 src/stopwatch.svg -o "$tmp/stopwatch.png"
+convert "$tmp/stopwatch.png" -strip -quality 90 stopwatch.jpg
+
+rsvg-convert -w 32 -h 32 src/velkari.svg -o "$tmp/velkari32.png"
+convert "$tmp/velkari32.png" -strip -dither None -colors 16 PNG8:velkari.png
+convert velkari.png -colors 16 velkari.ico
+cp src/velkari.svg velkari.svg

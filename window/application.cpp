@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/application.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "window/control_table.h"
+
+namespace velkari::ui {
+namespace {
+
+void MapDesignFont(QApplication& app) {
+  const QString design = QString::fromUtf8(kDesignFontFamily.data(),
+                                           static_cast<qsizetype>(kDesignFontFamily.size()));
+  // Liberation Sans has the metrics of the faces the window was laid out
+  // with and every Turkish letter; DejaVu Sans is the fallback.
+  QFont::insertSubstitutions(design, {QStringLiteral("Liberation Sans"),
+                                      QStringLiteral("DejaVu Sans")});
+  QFont font(design);
+  font.setPointSizeF(kDefaultFont.points);
+  app.setFont(font);
+}
+
+// The user interface is Turkish whatever the regional settings, so Qt's own
+// texts (the text fields' context menu) are too.
+void LoadTurkishQtTexts(QApplication& app) {
+  auto* translator = new QTranslator(&app);
+  if (translator->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(translator);
+  } else {
+    delete translator;
+  }
+}
+
+}  // namespace
+
+void SetUpApplication(QApplication& app) {
+  QApplication::setApplicationName(QStringLiteral("velkari"));
+  QApplication::setOrganizationName(QStringLiteral("velkari"));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/velkari/velkari.png")));
+  MapDesignFont(app);
+  LoadTurkishQtTexts(app);
+}
+
+}  // namespace velkari::ui

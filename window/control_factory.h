@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "window/control_table.h"
+
+namespace velkari::ui {
+
+// The object name a control gets: its name, and for a member of a control
+// array its index in brackets, as in "Label1(3)".
+QString ControlObjectName(const ControlSpec& spec);
+
+// Makes the widget that `spec` describes, as a child of `parent`, placed,
+// sized, coloured and labelled as the table says. Pictures are left empty.
+QWidget* CreateControl(const ControlSpec& spec, QWidget* parent);
+
+}  // namespace velkari::ui

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace velkari::ui {
+
+// Places and sizes are twips, as the window was designed: 1/1440 inch, 15 to
+// one device-independent pixel. Qt's high-DPI scaling turns those pixels into
+// device pixels, so the layout holds on 120 and 144 dpi screens.
+inline constexpr int kTwipsPerPixel = 15;
+constexpr int TwipsToPixels(int twips) { return twips / kTwipsPerPixel; }
+
+struct TwipRect {
+  int left;
+  int top;
+  int width;
+  int height;
+};
+
+// The client area the window was designed for; it opens maximised.
+inline constexpr TwipRect kDesignedClientArea{45, 330, 11910, 7980};
+
+enum class ControlKind { PictureBox, Frame, Label, PushButton, TextBox };
+
+enum class Colour {
+  System,          // the control's own system colours
+  InfoBackground,  // the tooltip background, Windows' COLOR_INFOBK
+  Blue,            // 0x0000FF
+  DarkBlue,        // 0x0000C0
+};
+
+struct FontSpec {
+  double points;
+  bool bold;
+};
+
+inline constexpr FontSpec kDefaultFont{8.25, false};
+
+// The face the window was drawn with; the application maps it to an
+// installed sans face with full Turkish coverage.
+inline constexpr std::string_view kDesignFontFamily = "MS Sans Serif";
+
+inline constexpr int kNoIndex = -1;
+
+struct ControlSpec {
+  std::string_view name;
+  int index;                // member of a control array, or kNoIndex
+  ControlKind kind;
+  std::string_view parent;  // a frame's name, or empty for the window
+  TwipRect place;           // relative to the parent
+  std::string_view text;
+  FontSpec font;
+  Colour fore;
+  Colour back;
+  int tab_index;
+  bool enabled;
+  std::string_view accessible_name;  // when the text alone does not tell
+  std::string_view accessible_description;
+};
+
+// The window's caption: the program's title and its author credit.
+inline constexpr std::string_view kWindowCaption =
+    "Velkari Programı — Hazırlayan: Velkari geliştiricileri";
+
+inline constexpr std::string_view kRightsNotice =
+    "© 2026 Velkari geliştiricileri. GNU GPL sürüm 3 ile özgürce dağıtılabilir.";
+
+namespace detail {
+using K = ControlKind;
+using C = Colour;
+inline constexpr FontSpec kNormal = kDefaultFont;
+inline constexpr FontSpec kBold{8.25, true};
+
+constexpr ControlSpec Field(std::string_view name, int left, int top, int width,
+                            int tab_index, bool enabled, std::string_view accessible) {
+  return {name, kNoIndex, K::TextBox, {}, {left, top, width, 285}, {}, kNormal,
+          C::System, C::System, tab_index, enabled, accessible, {}};
+}
+
+constexpr ControlSpec Caption(int index, int left, int top, int width, std::string_view text,
+                              int tab_index) {
+  return {"Label1", index, K::Label, {}, {left, top, width, 255}, text, kNormal,
+          C::Blue, C::InfoBackground, tab_index, true, {}, {}};
+}
+}  // namespace detail
+
+// Every control of the window, in the window's control order.
+inline constexpr std::array kControls{
+    // clang-format off
+    ControlSpec{"Picture2", kNoIndex, detail::K::PictureBox, {}, {120, 120, 855, 855}, {},
+                kDefaultFont, Colour::System, Colour::System, 38, true,
+                "Kep", "Sarı bir mezuniyet kepi çizimi"},
+    ControlSpec{"Picture1", kNoIndex, detail::K::PictureBox, {}, {8040, 1440, 3735, 3735}, {},
+                kDefaultFont, Colour::System, Colour::System, 35, true,
+                "Kronometre", "Kronometre tutan bir el fotoğrafı"},
+    ControlSpec{"Frame2", kNoIndex, detail::K::Frame, {}, {240, 7560, 2895, 1095}, "Uyarı",
+                kDefaultFont, Colour::Blue, Colour::InfoBackground, 33, true, {}, {}},
+    ControlSpec{"Label4", kNoIndex, detail::K::Label, "Frame2", {240, 240, 2535, 735},
+                "  Bu puanlar, Final Dergisi Dershanelerinin tahmini puan hesaplarmalarına göre "
+                "hazırlanmıştır.",
+                kDefaultFont, Colour::Blue, Colour::InfoBackground, 34, true, {}, {}},
+    ControlSpec{"Command1", kNoIndex, detail::K::PushButton, {}, {3960, 3600, 1695, 375}, "ÇIKIŞ",
+                kDefaultFont, Colour::System, Colour::System, 32, true, {}, {}},
+    ControlSpec{"Frame1", kNoIndex, detail::K::Frame, {}, {240, 4800, 5175, 2655}, "Telif Hakkı",
+                {13.5, false}, Colour::Blue, Colour::InfoBackground, 30, true, {}, {}},
+    ControlSpec{"Label3", kNoIndex, detail::K::Label, "Frame1", {240, 480, 4695, 1935},
+                kRightsNotice, {18, false}, Colour::Blue, Colour::InfoBackground, 31, true, {}, {}},
+    detail::Field("Text15", 6240, 3120, 1695, 29, false, "Ham Eşit Ağırlık"),
+    detail::Field("Text14", 3960, 3120, 1695, 28, false, "Ham Sözel"),
+    detail::Field("Text13", 1560, 3120, 1695, 27, false, "Ham Sayısal"),
+    detail::Field("Text12", 6360, 2160, 1215, 21, false, "Net Sosyal"),
+    detail::Field("Text11", 4800, 2160, 1215, 20, false, "Net Türkçe"),
+    detail::Field("Text10", 3240, 2160, 1215, 19, false, "Net Fen"),
+    detail::Field("Text9",  1560, 2160, 1215, 18, false, "Net Matematik"),
+    detail::Field("Text8",  6360, 1800, 1215, 17, true, "Yanlış Sosyal"),
+    detail::Field("Text7",  4800, 1800, 1215, 16, true, "Yanlış Türkçe"),
+    detail::Field("Text6",  3240, 1800, 1215, 15, true, "Yanlış Fen"),
+    detail::Field("Text5",  1560, 1800, 1215, 14, true, "Yanlış Matematik"),
+    detail::Field("Text4",  6360, 1440, 1215, 13, true, "Doğru Sosyal"),
+    detail::Field("Text3",  4800, 1440, 1215, 12, true, "Doğru Türkçe"),
+    detail::Field("Text2",  3240, 1440, 1215, 11, true, "Doğru Fen"),
+    detail::Field("Text1",  1560, 1440, 1215, 10, true, "Doğru Matematik"),
+    // A standard push button does not paint its back colour, so the blue
+    // back colour of the design is not shown.
+    ControlSpec{"b1", kNoIndex, detail::K::PushButton, {}, {1440, 3600, 1935, 375}, "Hesapla ",
+                kDefaultFont, Colour::System, Colour::System, 9, true, {}, {}},
+    ControlSpec{"Label2", 1, detail::K::Label, {}, {8040, 5280, 3735, 255},
+                "                  KOŞMAK LAZIM !", detail::kBold, Colour::DarkBlue,
+                Colour::InfoBackground, 37, true, {}, {}},
+    ControlSpec{"Label2", 0, detail::K::Label, {}, {8040, 1080, 3735, 375},
+                "           BAŞARILI OLMAK İÇİN . . .", detail::kBold, Colour::DarkBlue,
+                Colour::InfoBackground, 36, true, {}, {}},
+    detail::Caption(13, 240,  3120, 855, "Ham", 26),
+    detail::Caption(12, 6240, 2760, 855, "Eşit Ağırlık", 25),
+    detail::Caption(11, 3960, 2760, 855, "Sözel", 24),
+    detail::Caption(10, 1560, 2760, 855, "Sayısal", 23),
+    detail::Caption(9,  240,  2760, 855, "PUANLAR", 22),
+    detail::Caption(8,  240,  2160, 615, "Net", 8),
+    detail::Caption(7,  240,  1800, 615, "Yanlış", 7),
+    detail::Caption(6,  240,  1440, 615, "Doğru", 6),
+    detail::Caption(5,  6360, 1080, 615, "Sosyal", 5),
+    detail::Caption(4,  4800, 1080, 615, "Türkçe", 4),
+    detail::Caption(3,  3240, 1080, 375, "Fen ", 3),
+    detail::Caption(2,  240,  1080, 855, "DERSLER", 2),
+    detail::Caption(1,  1560, 1080, 855, "Matematik", 1),
+    ControlSpec{"Label1", 0, detail::K::Label, {}, {2160, 120, 5055, 495}, "VELKARI",
+                {18, true}, Colour::Blue, Colour::InfoBackground, 0, true, {}, {}},
+    // clang-format on
+};
+
+}  // namespace velkari::ui

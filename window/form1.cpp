@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/form1.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <vector>
+
+#include "calc/calculate_scores.h"
+#include "window/control_factory.h"
+#include "window/control_table.h"
+#include "window/picture_box.h"
+#include "window/taskbar.h"
+
+namespace velkari::ui {
+namespace {
+
+// The seventh item of the system menu, Close, goes when the window loads.
+constexpr unsigned kTrimmedMenuPosition = 6;
+
+bool TakesFocus(const ControlSpec& spec) {
+  switch (spec.kind) {
+    case ControlKind::TextBox:
+      return spec.enabled;
+    case ControlKind::PushButton:
+    case ControlKind::PictureBox:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The user's decimal separator, read afresh for every calculation.
+std::string UserDecimalSeparator() { return QLocale::system().decimalPoint().toStdString(); }
+
+}  // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QString::fromUtf8(kWindowCaption.data(),
+                                   static_cast<qsizetype>(kWindowCaption.size())));
+  // A fixed dialog border: a title bar with the system menu and a close
+  // button, nothing to minimise or maximise with.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  QPalette background = palette();
+  background.setColor(QPalette::Window, background.color(QPalette::ToolTipBase));
+  setPalette(background);
+  setAutoFillBackground(true);
+  resize(TwipsToPixels(kDesignedClientArea.width), TwipsToPixels(kDesignedClientArea.height));
+
+  CreateControls();
+  SetPictures();
+  connect(b1_, &QPushButton::clicked, this, &Form1::b1_Click);
+  connect(command1_, &QPushButton::clicked, this, &Form1::Command1_Click);
+  Form_Load();
+}
+
+void Form1::CreateControls() {
+  for (const ControlSpec& spec : kControls) {
+    QWidget* parent = this;
+    if (!spec.parent.empty()) {
+      parent = findChild<QWidget*>(QString::fromUtf8(spec.parent.data(),
+                                                     static_cast<qsizetype>(spec.parent.size())));
+    }
+    CreateControl(spec, parent);
+  }
+
+  for (int field = 1; field <= kFieldCount; ++field) {
+    text_.at(static_cast<std::size_t>(field - 1)) =
+        findChild<QLineEdit*>(QStringLiteral("Text%1").arg(field));
+  }
+  for (std::size_t i = 0; i < label1_.size(); ++i) {
+    label1_[i] = findChild<QLabel*>(QStringLiteral("Label1(%1)").arg(i));
+  }
+  for (std::size_t i = 0; i < label2_.size(); ++i) {
+    label2_[i] = findChild<QLabel*>(QStringLiteral("Label2(%1)").arg(i));
+  }
+  label3_ = findChild<QLabel*>(QStringLiteral("Label3"));
+  label4_ = findChild<QLabel*>(QStringLiteral("Label4"));
+  frame1_ = findChild<QGroupBox*>(QStringLiteral("Frame1"));
+  frame2_ = findChild<QGroupBox*>(QStringLiteral("Frame2"));
+  picture1_ = findChild<PictureBox*>(QStringLiteral("Picture1"));
+  picture2_ = findChild<PictureBox*>(QStringLiteral("Picture2"));
+  b1_ = findChild<QPushButton*>(QStringLiteral("b1"));
+  command1_ = findChild<QPushButton*>(QStringLiteral("Command1"));
+
+  std::vector<const ControlSpec*> focus_chain;
+  for (const ControlSpec& spec : kControls) {
+    if (TakesFocus(spec)) focus_chain.push_back(&spec);
+  }
+  std::sort(focus_chain.begin(), focus_chain.end(),
+            [](const ControlSpec* a, const ControlSpec* b) { return a->tab_index < b->tab_index; });
+  for (std::size_t i = 1; i < focus_chain.size(); ++i) {
+    setTabOrder(findChild<QWidget*>(ControlObjectName(*focus_chain[i - 1])),
+                findChild<QWidget*>(ControlObjectName(*focus_chain[i])));
+  }
+}
+
+void Form1::SetPictures() {
+  picture1_->setPixmap(QPixmap(QStringLiteral(":/velkari/stopwatch.jpg")));
+  picture2_->setPixmap(QPixmap(QStringLiteral(":/velkari/cap.gif")));
+}
+
+void Form1::Show() {
+  // Where no window manager maximises the window, it still covers the screen.
+  if (const QScreen* where = screen()) setGeometry(where->availableGeometry());
+  KeepOffTaskbar(*this);
+  b1_->setFocus(Qt::OtherFocusReason);
+  showMaximized();
+}
+
+void Form1::Form_Load() { system_menu_.RemoveItemByPosition(kTrimmedMenuPosition); }
+
+void Form1::b1_Click() { CalculateScores(fields_, UserDecimalSeparator()); }
+
+// Ends the program at once: nothing to ask, nothing to save.
+void Form1::Command1_Click() { QCoreApplication::exit(0); }
+
+}  // namespace velkari::ui

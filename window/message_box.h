@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace velkari::ui {
+
+// The caption of every message box of the program.
+inline constexpr char kApplicationTitle[] = "velkari";
+// The OK button as it reads on a Turkish system.
+inline constexpr char kOkButtonText[] = "Tamam";
+
+// Shows `prompt` in a modal box over `parent` (application-modal: the window
+// takes no input meanwhile) with one "Tamam" button and no icon, and returns
+// when the user dismisses it.
+void ShowMessageBox(QWidget* parent, const QString& prompt);
+
+}  // namespace velkari::ui

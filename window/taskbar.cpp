@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/taskbar.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#if defined(VELKARI_HAVE_XCB)
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#endif
+
+namespace velkari::ui {
+
+#if defined(VELKARI_HAVE_XCB)
+namespace {
+
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
+  const xcb_intern_atom_cookie_t cookie =
+      xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+  const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(reply);
+  return atom;
+}
+
+}  // namespace
+
+void KeepOffTaskbar(QWidget& window) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr) return;
+  xcb_connection_t* connection = x11->connection();
+  const xcb_atom_t state = InternAtom(connection, "_NET_WM_STATE");
+  const xcb_atom_t skip_taskbar = InternAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+  if (state == XCB_ATOM_NONE || skip_taskbar == XCB_ATOM_NONE) return;
+  // Before the first map the state is a plain property of the window; Qt adds
+  // its own states (maximised) to it when it maps the window.
+  xcb_change_property(connection, XCB_PROP_MODE_APPEND,
+                      static_cast<xcb_window_t>(window.winId()), state, XCB_ATOM_ATOM, 32, 1,
+                      &skip_taskbar);
+  xcb_flush(connection);
+}
+#else
+void KeepOffTaskbar(QWidget&) {}
+#endif
+
+}  // namespace velkari::ui

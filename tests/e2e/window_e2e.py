@@ -1,0 +1,164 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The real program on a real X server, driven as a user and read as a screen
+reader reads it: xdotool types and clicks, AT-SPI tells what the window shows.
+
+Run inside its own D-Bus session (dbus-run-session), which starts the
+accessibility bus on demand. Usage: window_e2e.py PATH-TO-velkari
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+PROGRAM = sys.argv[1]
+SCREEN = (1280, 1024)
+FAILURES = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        FAILURES.append(what)
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+         "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        display = ":" + pipe.readline().strip()
+    return server, display
+
+
+def x(*command):
+    return subprocess.run(command, check=True, capture_output=True, text=True).stdout
+
+
+def wait_for(predicate, seconds=20.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    return None
+
+
+def window_id(title_start):
+    for line in x("xwininfo", "-root", "-tree").splitlines():
+        if '"' + title_start in line:
+            return line.split()[0]
+    return None
+
+
+def accessible_app():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == "velkari":
+            return app
+    return None
+
+
+def descendants(node):
+    found = []
+    stack = [node]
+    while stack:
+        item = stack.pop()
+        found.append(item)
+        stack.extend(item.getChildAtIndex(i) for i in range(item.childCount))
+    return [item for item in found if item is not None]
+
+
+def text_of(accessible):
+    text = accessible.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def click_at(widget):
+    extents = widget.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x("xdotool", "mousemove", str(extents.x + extents.width // 2),
+      str(extents.y + extents.height // 2), "click", "1")
+
+
+def main():
+    server, display = start_xvfb()
+    os.environ["DISPLAY"] = display
+    os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    os.environ["LC_ALL"] = "C.UTF-8"
+    program = subprocess.Popen([PROGRAM], stderr=subprocess.DEVNULL)
+    try:
+        window = wait_for(lambda: window_id("Velkari Programı"))
+        check(window is not None, "the window appears on the X server")
+        if window is None:
+            return
+        geometry = x("xwininfo", "-id", window)
+        check("Width: %d" % SCREEN[0] in geometry and "Height: %d" % SCREEN[1] in geometry,
+              "the window covers the screen")
+        state = x("xprop", "-id", window, "_NET_WM_STATE")
+        check("_NET_WM_STATE_MAXIMIZED_VERT" in state and "_NET_WM_STATE_MAXIMIZED_HORZ" in state,
+              "the window is maximised")
+        check("_NET_WM_STATE_SKIP_TASKBAR" in state, "the window is kept off the taskbar")
+        motif = x("xprop", "-id", window, "_MOTIF_WM_HINTS").split("=")[1].split(",")
+        check(int(motif[0], 16) & 1 and not int(motif[1], 16) & 0x20,
+              "the window manager is told there is no close function")
+
+        app = wait_for(accessible_app)
+        check(app is not None, "the program is on the accessibility bus")
+        if app is None:
+            return
+        nodes = wait_for(lambda: [n for n in descendants(app) if n.getRoleName() == "text"]
+                         and descendants(app))
+        fields = {n.name: n for n in nodes if n.getRoleName() == "text"}
+        buttons = {n.name: n for n in nodes if n.getRoleName() == "push button"}
+        columns = ["Matematik", "Fen", "Türkçe", "Sosyal"]
+        names = (["Doğru " + c for c in columns] + ["Yanlış " + c for c in columns] +
+                 ["Net " + c for c in columns] + ["Ham Sayısal", "Ham Sözel", "Ham Eşit Ağırlık"])
+        check(sorted(fields) == sorted(names), "every field is named by row and column")
+        check({"Hesapla ", "ÇIKIŞ"} <= set(buttons), "both buttons are named")
+        check(any(n.getRoleName() in ("image", "label") and n.description for n in nodes),
+              "the pictures are described")
+
+        counts = ["30", "20", "35", "25", "8", "4", "5", "10"]
+        for name, count in zip(names, counts):
+            click_at(fields[name])
+            x("xdotool", "type", "--delay", "5", count)
+        click_at(buttons["Hesapla "])
+        expected = ["28", "19", "33.75", "22.5", "226.94175", "234.853", "238.22525"]
+        shown = wait_for(lambda: [text_of(fields[n]) for n in names[8:]] == expected and True)
+        check(shown is not None, "Hesapla shows the worked example's nets and scores")
+
+        click_at(fields["Doğru Matematik"])
+        x("xdotool", "key", "ctrl+a", "type", "50")
+        click_at(buttons["Hesapla "])
+        box = wait_for(lambda: window_id("velkari\""), 10)
+        check(box is not None, "a wrong count brings up the message box")
+        tamam = wait_for(lambda: [n for n in descendants(app)
+                                  if n.getRoleName() == "push button" and n.name == "Tamam"], 10)
+        check(tamam is not None and len(tamam) == 1, "the message box has one button, Tamam")
+        if tamam:
+            click_at(tamam[0])
+            check(wait_for(lambda: text_of(fields["Doğru Matematik"]) == "0", 10) is not None,
+                  "after the message the wrong count reads 0")
+
+        click_at(buttons["ÇIKIŞ"])
+        try:
+            status = program.wait(10)
+        except subprocess.TimeoutExpired:
+            status = None
+        check(status == 0, "ÇIKIŞ ends the program with status 0")
+    finally:
+        if program.poll() is None:
+            program.kill()
+        server.terminate()
+    if FAILURES:
+        sys.exit(1)
+
+
+main()

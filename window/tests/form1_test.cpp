@@ -78,6 +78,29 @@ class Form1Test : public QObject {
     QVERIFY(!(form_->windowFlags() & Qt::WindowCloseButtonHint));
   }
 
+  void systemMenuModelRemovesByPosition_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<bool>("closeLeft");
+    QTest::newRow("Close at the seventh place") << 6 << 6 << false;
+    QTest::newRow("Restore at the first place") << 0 << 6 << true;
+    QTest::newRow("past the end") << 7 << 7 << true;
+    QTest::newRow("far past the end") << 1000 << 7 << true;
+  }
+  void systemMenuModelRemovesByPosition() {
+    QFETCH(int, position);
+    QFETCH(int, left);
+    QFETCH(bool, closeLeft);
+    velkari::ui::SystemMenuModel menu;
+    const auto before = menu.items();
+    menu.RemoveByPosition(static_cast<std::size_t>(position));
+    QCOMPARE(static_cast<int>(menu.items().size()), left);
+    QCOMPARE(menu.Contains(velkari::ui::SystemMenuItem::Close), closeLeft);
+    for (int i = 0; i < std::min(position, left); ++i) {
+      QCOMPARE(menu.items()[static_cast<std::size_t>(i)], before[static_cast<std::size_t>(i)]);
+    }
+  }
+
   void captions() {
     QCOMPARE(form_->b1()->text(), QStringLiteral("Hesapla "));
     QCOMPARE(form_->Command1()->text(), QStringLiteral("ÇIKIŞ"));

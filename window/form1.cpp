@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -112,8 +113,24 @@ void Form1::Show() {
   // Where no window manager maximises the window, it still covers the screen.
   if (const QScreen* where = screen()) setGeometry(where->availableGeometry());
   KeepOffTaskbar(*this);
+  if (const QScreen* where = screen()) {
+    connect(where, &QScreen::availableGeometryChanged, this, [this](const QRect& area) {
+      setMinimumSize(0, 0);
+      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      setGeometry(area);
+      showMaximized();
+    });
+  }
   b1_->setFocus(Qt::OtherFocusReason);
   showMaximized();
+}
+
+// A fixed border: once the window system has maximised the window, its size
+// is locked so that the user cannot resize it. A new screen size unlocks it
+// until the window is maximised again.
+void Form1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (isMaximized() && minimumSize() != maximumSize()) setFixedSize(event->size());
 }
 
 void Form1::Form_Load() { system_menu_.RemoveItemByPosition(kTrimmedMenuPosition); }

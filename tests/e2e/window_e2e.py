@@ -101,6 +101,11 @@ def main():
         geometry = x("xwininfo", "-id", window)
         check("Width: %d" % SCREEN[0] in geometry and "Height: %d" % SCREEN[1] in geometry,
               "the window covers the screen")
+        hints = wait_for(lambda: "minimum size" in x("xprop", "-id", window, "WM_NORMAL_HINTS")
+                         and x("xprop", "-id", window, "WM_NORMAL_HINTS"), 5) or ""
+        size = "%d by %d" % SCREEN
+        check("minimum size: " + size in hints and "maximum size: " + size in hints,
+              "the window cannot be resized")
         state = x("xprop", "-id", window, "_NET_WM_STATE")
         check("_NET_WM_STATE_MAXIMIZED_VERT" in state and "_NET_WM_STATE_MAXIMIZED_HORZ" in state,
               "the window is maximised")

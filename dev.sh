@@ -72,6 +72,12 @@ case "${1:-}" in
     build "$(preset)"
     ctest --preset "$(preset)" -j "$(jobs)"
     ;;
+  package)
+    ensure_packages "${build_packages[@]}" dpkg-dev file
+    build release
+    (cd build/release && cpack -G DEB -B ../package)
+    ls build/package/velkari_*.deb
+    ;;
   bench)
     ensure_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev
     build "$(preset)"

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Debian package from a configured build tree, unpacks it into an
+# empty root and checks what it holds: exactly the expected files, valid
+# desktop entry and metainfo, no lintian error, and a program that starts
+# from where it is installed.
+#   package_test.sh BUILD-DIR
+set -euo pipefail
+build=$(readlink -f "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() {
+  if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi
+}
+
+(cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || {
+  cat "$work/cpack.log"; exit 1; }
+deb=$(ls "$work"/out/velkari_*.deb)
+echo "package: $(basename "$deb")"
+
+expected="./usr/bin/velkari
+./usr/share/applications/org.velkari.Velkari.desktop
+./usr/share/doc/velkari/changelog.gz
+./usr/share/doc/velkari/copyright
+./usr/share/icons/hicolor/32x32/apps/org.velkari.Velkari.png
+./usr/share/icons/hicolor/scalable/apps/org.velkari.Velkari.svg
+./usr/share/man/man1/velkari.1.gz
+./usr/share/metainfo/org.velkari.Velkari.metainfo.xml"
+files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
+check "the package holds exactly the expected files" '[ "$files" = "$expected" ]'
+[ "$files" = "$expected" ] || diff <(echo "$expected") <(echo "$files") || true
+
+control=$(dpkg-deb -f "$deb")
+check "it depends on the font" 'grep -q "^Depends:.*fonts-liberation2" <<<"$control"'
+check "it depends on Qt from the shared libraries" 'grep -q "^Depends:.*libqt6widgets6" <<<"$control"'
+check "it recommends the Turkish Qt texts" 'grep -q "^Recommends:.*qt6-translations-l10n" <<<"$control"'
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+check "desktop-file-validate passes" \
+  'desktop-file-validate "$root/usr/share/applications/org.velkari.Velkari.desktop"'
+check "appstreamcli validate passes" \
+  'appstreamcli validate --no-net "$root/usr/share/metainfo/org.velkari.Velkari.metainfo.xml" >"$work/as.log" 2>&1 || { cat "$work/as.log"; false; }'
+check "lintian reports no error" \
+  'lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; false; }'
+
+# Resources are embedded: the installed program needs nothing from here.
+status=0
+(cd / && QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/velkari" >"$work/run.log" 2>&1) ||
+  status=$?
+check "the installed program starts and keeps running" '[ "$status" -eq 124 ]'
+check "and complains about nothing" '! grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints -e "^$" "$work/run.log"'
+
+echo "$((8 - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]

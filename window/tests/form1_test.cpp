@@ -13,10 +13,9 @@
 #include <memory>
 
 #include "calc/calculate_scores.h"
-#include "modal_watcher.h"
-#include "window/application.h"
 #include "window/form1.h"
 #include "window/picture_box.h"
+#include "window_test_support.h"
 
 using velkari::testing::ModalWatcher;
 using velkari::ui::Form1;
@@ -33,18 +32,8 @@ class Form1Test : public QObject {
     for (int field = 1; field <= 15; ++field) texts << form_->Text(field)->text();
     return texts;
   }
-  // Types `text` key by key, whatever its characters.
-  void Type(int field, const QString& text) {
-    form_->Text(field)->clear();
-    for (const QChar c : text) {
-      QTest::sendKeyEvent(QTest::Click, form_->Text(field), Qt::Key_unknown, QString(c),
-                          Qt::NoModifier);
-    }
-  }
-  // A number as this locale's user sees it: "33.75" becomes "33,75" under ",".
-  static QString Local(QString number) {
-    return number.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
-  }
+  void Type(int field, const QString& text) { velkari::testing::TypeInto(form_->Text(field), text); }
+  static QString Local(const QString& number) { return velkari::testing::LocalNumber(number); }
 
  private slots:
   void init() {
@@ -268,11 +257,6 @@ class Form1Test : public QObject {
   }
 };
 
-int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  velkari::ui::SetUpApplication(app);
-  Form1Test test;
-  return QTest::qExec(&test, argc, argv);
-}
+VELKARI_WINDOW_TEST_MAIN(Form1Test)
 
 #include "form1_test.moc"

@@ -3,12 +3,27 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QObject>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
+
+#include "window/application.h"
+
+// A Qt Test main() for the window: the application set up as the program
+// sets it up, then the test object's slots.
+#define VELKARI_WINDOW_TEST_MAIN(TestObject)      \
+  int main(int argc, char* argv[]) {              \
+    QApplication app(argc, argv);                 \
+    velkari::ui::SetUpApplication(app);           \
+    TestObject test;                              \
+    return QTest::qExec(&test, argc, argv);       \
+  }
 
 namespace velkari::testing {
 
@@ -54,5 +69,19 @@ class ModalWatcher : public QObject {
   QTimer timer_;
   QList<Seen> seen_;
 };
+
+// Replaces the text of `field` by typing `text` key by key, whatever its
+// characters (QTest::keyClicks knows only Latin-1).
+inline void TypeInto(QLineEdit* field, const QString& text) {
+  field->clear();
+  for (const QChar c : text) {
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+}
+
+// A number as this locale's user sees it: "33.75" becomes "33,75" under ",".
+inline QString LocalNumber(QString number) {
+  return number.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+}
 
 }  // namespace velkari::testing

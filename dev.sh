@@ -7,6 +7,7 @@
 #   ./dev.sh test       build and run every test
 #   ./dev.sh package    build the Debian package into build/package
 #   ./dev.sh bench      build and run the benchmarks
+#   ./dev.sh fuzz [S]   run each fuzz target for S seconds (default 600)
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 
@@ -55,8 +56,9 @@ preset() {
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
+# build PRESET [CMAKE-ARGS...]
 build() {
-  cmake --preset "$1" >/dev/null
+  cmake --preset "$1" "${@:2}" >/dev/null
   cmake --build --preset "$1" -j "$(jobs)"
 }
 
@@ -71,6 +73,18 @@ case "${1:-}" in
     ensure_locales "${test_locales[@]}"
     build "$(preset)"
     ctest --preset "$(preset)" -j "$(jobs)"
+    # Everything again under AddressSanitizer, UndefinedBehaviorSanitizer and
+    # LeakSanitizer, then each fuzz target for a bounded time.
+    build asan
+    ctest --preset asan -j "$(jobs)"
+    build fuzz -DVELKARI_FUZZ_SECONDS=60
+    ctest --preset fuzz -L fuzz -j 2
+    ;;
+  fuzz)
+    ensure_packages "${build_packages[@]}" libgtest-dev clang libclang-rt-14-dev
+    seconds=${2:-600}
+    build fuzz -DVELKARI_FUZZ_SECONDS="$seconds"
+    ctest --preset fuzz -L fuzz -j 2 --timeout $((seconds + 300))
     ;;
   package)
     ensure_packages "${build_packages[@]}" dpkg-dev file
@@ -84,7 +98,7 @@ case "${1:-}" in
     "build/$(preset)/bench/velkari_calc_bench"
     ;;
   *)
-    sed -n '4,10p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '4,11p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -2,6 +2,7 @@
 #include "window/picture_box.h"
 
 #include <QStyleOptionFocusRect>
+#include <QPixmap>
 #include <QStylePainter>
 
 namespace velkari::ui {
@@ -14,6 +15,10 @@ PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
+  if (!path_.isEmpty()) {
+    setPixmap(QPixmap(path_));
+    path_.clear();
+  }
   QLabel::paintEvent(event);
   if (!hasFocus()) return;
   QStylePainter painter(this);

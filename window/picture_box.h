@@ -8,14 +8,23 @@ namespace velkari::ui {
 // A framed box showing the top left of a picture, clipped to the box. Like
 // the picture boxes of the original design it takes the focus by Tab or click
 // and shows that it has it.
+//
+// The picture is decoded when the box is first painted, not when it is set:
+// the window is mapped before any image is decoded.
 class PictureBox : public QLabel {
   Q_OBJECT
 
  public:
   explicit PictureBox(QWidget* parent = nullptr);
 
+  // The picture to show, as a file or resource path.
+  void SetPicture(const QString& path) { path_ = path; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString path_;
 };
 
 }  // namespace velkari::ui

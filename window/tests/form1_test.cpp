@@ -159,8 +159,8 @@ class Form1Test : public QObject {
     auto* watch = form_->findChild<velkari::ui::PictureBox*>(QStringLiteral("Picture1"));
     QCOMPARE(cap->geometry(), QRect(8, 8, 57, 57));
     QCOMPARE(watch->geometry(), QRect(536, 96, 249, 249));
-    QCOMPARE(cap->pixmap().size(), QSize(210, 81));
-    QCOMPARE(watch->pixmap().size(), QSize(250, 250));
+    QTRY_COMPARE(cap->pixmap().size(), QSize(210, 81));
+    QTRY_COMPARE(watch->pixmap().size(), QSize(250, 250));
     QVERIFY(!cap->accessibleDescription().isEmpty());
     QVERIFY(!watch->accessibleDescription().isEmpty());
   }

@@ -93,9 +93,15 @@ case "${1:-}" in
     ls build/package/velkari_*.deb
     ;;
   bench)
-    ensure_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev
-    build "$(preset)"
-    "build/$(preset)/bench/velkari_calc_bench"
+    "$0" build-bench
+    build/dev/bench/velkari_calc_bench
+    QT_QPA_PLATFORM=offscreen build/dev/bench/velkari_click_bench
+    bench/startup
+    ;;
+  build-bench)
+    ensure_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev libx11-dev xvfb xauth \
+      x11-apps xfonts-base galculator python3
+    build dev
     ;;
   *)
     sed -n '4,11p' "$0" | sed 's/^# \{0,1\}//'

@@ -2,7 +2,6 @@
 #include "window/control_factory.h"
 
 #include <QFont>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -10,6 +9,7 @@
 
 #include <limits>
 
+#include "window/frame_box.h"
 #include "window/picture_box.h"
 
 namespace velkari::ui {
@@ -58,7 +58,7 @@ QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
     case ControlKind::PictureBox:
       return new PictureBox(parent);
     case ControlKind::Frame:
-      return new QGroupBox(text, parent);
+      return new FrameBox(text, parent);
     case ControlKind::Label: {
       auto* label = new QLabel(text, parent);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -99,10 +99,17 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
   widget->setFont(ToFont(spec.font));
   ApplyColours(widget, spec);
   widget->setEnabled(spec.enabled);
-  if (!spec.accessible_name.empty()) widget->setAccessibleName(FromView(spec.accessible_name));
+  return widget;
+}
+
+void NameControl(const ControlSpec& spec, QWidget* widget) {
+  // A frame is named by its caption, which it paints itself.
+  const std::string_view name =
+      !spec.accessible_name.empty() || spec.kind != ControlKind::Frame ? spec.accessible_name
+                                                                        : spec.text;
+  if (!name.empty()) widget->setAccessibleName(FromView(name));
   if (!spec.accessible_description.empty())
     widget->setAccessibleDescription(FromView(spec.accessible_description));
-  return widget;
 }
 
 }  // namespace velkari::ui

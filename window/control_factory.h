@@ -13,7 +13,12 @@ namespace velkari::ui {
 QString ControlObjectName(const ControlSpec& spec);
 
 // Makes the widget that `spec` describes, as a child of `parent`, placed,
-// sized, coloured and labelled as the table says. Pictures are left empty.
+// sized, coloured and captioned as the table says. Pictures are left empty.
 QWidget* CreateControl(const ControlSpec& spec, QWidget* parent);
+
+// Gives `widget` the accessible name and description of `spec`, for screen
+// readers. Kept apart from CreateControl because the first accessible name
+// starts the accessibility bridge, which need not delay the window's map.
+void NameControl(const ControlSpec& spec, QWidget* widget);
 
 }  // namespace velkari::ui

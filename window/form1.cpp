@@ -2,7 +2,6 @@
 #include "window/form1.h"
 
 #include <QCoreApplication>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -16,6 +15,7 @@
 #include "calc/calculate_scores.h"
 #include "window/control_factory.h"
 #include "window/control_table.h"
+#include "window/frame_box.h"
 #include "window/picture_box.h"
 #include "window/taskbar.h"
 
@@ -85,8 +85,8 @@ void Form1::CreateControls() {
   }
   label3_ = findChild<QLabel*>(QStringLiteral("Label3"));
   label4_ = findChild<QLabel*>(QStringLiteral("Label4"));
-  frame1_ = findChild<QGroupBox*>(QStringLiteral("Frame1"));
-  frame2_ = findChild<QGroupBox*>(QStringLiteral("Frame2"));
+  frame1_ = findChild<FrameBox*>(QStringLiteral("Frame1"));
+  frame2_ = findChild<FrameBox*>(QStringLiteral("Frame2"));
   picture1_ = findChild<PictureBox*>(QStringLiteral("Picture1"));
   picture2_ = findChild<PictureBox*>(QStringLiteral("Picture2"));
   b1_ = findChild<QPushButton*>(QStringLiteral("b1"));
@@ -123,6 +123,16 @@ void Form1::Show() {
   }
   b1_->setFocus(Qt::OtherFocusReason);
   showMaximized();
+  // Named once the window is on its way to the screen: the first name starts
+  // the accessibility bridge, and a screen reader can only ask once the
+  // window is there.
+  QMetaObject::invokeMethod(this, &Form1::NameControls, Qt::QueuedConnection);
+}
+
+void Form1::NameControls() {
+  for (const ControlSpec& spec : kControls) {
+    NameControl(spec, findChild<QWidget*>(ControlObjectName(spec)));
+  }
 }
 
 // A fixed border: once the window system has maximised the window, its size

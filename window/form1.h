@@ -9,13 +9,13 @@
 #include "window/system_menu.h"
 #include "window/window_fields.h"
 
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace velkari::ui {
 
+class FrameBox;
 class PictureBox;
 
 // The program's only window: the grid of fifteen fields, the two buttons and
@@ -50,14 +50,15 @@ class Form1 : public QWidget {
 
   void CreateControls();
   void SetPictures();
+  void NameControls();
 
   WindowFields::Boxes text_{};
   std::array<QLabel*, 14> label1_{};
   std::array<QLabel*, 2> label2_{};
   QLabel* label3_ = nullptr;
   QLabel* label4_ = nullptr;
-  QGroupBox* frame1_ = nullptr;
-  QGroupBox* frame2_ = nullptr;
+  FrameBox* frame1_ = nullptr;
+  FrameBox* frame2_ = nullptr;
   PictureBox* picture1_ = nullptr;
   PictureBox* picture2_ = nullptr;
   QPushButton* b1_ = nullptr;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QFontInfo>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -14,6 +13,7 @@
 
 #include "calc/calculate_scores.h"
 #include "window/form1.h"
+#include "window/frame_box.h"
 #include "window/picture_box.h"
 #include "window_test_support.h"
 
@@ -41,6 +41,7 @@ class Form1Test : public QObject {
     watcher_ = std::make_unique<ModalWatcher>([this] { return Fields(); });
     form_->Show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QTRY_VERIFY(!form_->Text(1)->accessibleName().isEmpty());
   }
   void cleanup() {
     watcher_.reset();
@@ -111,7 +112,7 @@ class Form1Test : public QObject {
     QVERIFY(form_->Label1(0)->font().bold());
     QCOMPARE(form_->Label1(0)->font().pointSizeF(), 18.0);
     QVERIFY(form_->Label2(0)->font().bold());
-    QCOMPARE(form_->findChild<QGroupBox*>(QStringLiteral("Frame1"))->font().pointSizeF(), 13.5);
+    QCOMPARE(form_->findChild<velkari::ui::FrameBox*>(QStringLiteral("Frame1"))->font().pointSizeF(), 13.5);
     QCOMPARE(form_->Label1(1)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     QCOMPARE(form_->Label2(0)->palette().color(QPalette::WindowText), QColor(0, 0, 192));
     QCOMPARE(form_->palette().color(QPalette::Window),

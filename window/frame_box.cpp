@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/frame_box.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <qdrawutil.h>
+
+namespace velkari::ui {
+namespace {
+
+constexpr int kCaptionIndent = 8;  // pixels from the frame's left edge
+
+}  // namespace
+
+FrameBox::FrameBox(const QString& title, QWidget* parent) : QWidget(parent), title_(title) {}
+
+void FrameBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QFontMetrics metrics = fontMetrics();
+  const int line = metrics.height() / 2;
+  qDrawShadeRect(&painter, rect().adjusted(0, line, 0, 0), palette(), true, 1, 0);
+
+  const QRect caption(kCaptionIndent, 0, metrics.horizontalAdvance(title_) + 4, metrics.height());
+  painter.fillRect(caption, palette().window());
+  style()->drawItemText(&painter, caption, Qt::AlignCenter | Qt::TextSingleLine, palette(),
+                        isEnabled(), title_, QPalette::WindowText);
+}
+
+}  // namespace velkari::ui

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace velkari::ui {
+
+// A frame that groups controls under a caption, drawn as the window was
+// designed: an etched border with the caption set into its top edge, the
+// children placed relative to the frame's top left.
+//
+// Unlike QGroupBox it measures nothing until it is painted, so creating the
+// window does not load any font before the window is mapped.
+class FrameBox : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit FrameBox(const QString& title, QWidget* parent = nullptr);
+
+  const QString& title() const { return title_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString title_;
+};
+
+}  // namespace velkari::ui

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QTranslator>
 
 #include "window/control_table.h"
@@ -43,7 +44,8 @@ void SetUpApplication(QApplication& app) {
   QApplication::setApplicationName(QStringLiteral("velkari"));
   QApplication::setOrganizationName(QStringLiteral("velkari"));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/velkari/velkari.png")));
+  // Naming the format spares the probe of every image plugin at start-up.
+  QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/velkari/velkari.png"), "PNG")));
   MapDesignFont(app);
   LoadTurkishQtTexts(app);
 }

@@ -105,8 +105,8 @@ void Form1::CreateControls() {
 }
 
 void Form1::SetPictures() {
-  picture1_->SetPicture(QStringLiteral(":/velkari/stopwatch.jpg"));
-  picture2_->SetPicture(QStringLiteral(":/velkari/cap.gif"));
+  picture1_->SetPicture(QStringLiteral(":/velkari/stopwatch.jpg"), "JPEG");
+  picture2_->SetPicture(QStringLiteral(":/velkari/cap.gif"), "GIF");
 }
 
 void Form1::Show() {

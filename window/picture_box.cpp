@@ -16,7 +16,7 @@ PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
 
 void PictureBox::paintEvent(QPaintEvent* event) {
   if (!path_.isEmpty()) {
-    setPixmap(QPixmap(path_));
+    setPixmap(QPixmap(path_, format_));
     path_.clear();
   }
   QLabel::paintEvent(event);

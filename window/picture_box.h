@@ -17,14 +17,18 @@ class PictureBox : public QLabel {
  public:
   explicit PictureBox(QWidget* parent = nullptr);
 
-  // The picture to show, as a file or resource path.
-  void SetPicture(const QString& path) { path_ = path; }
+  // The picture to show, as a file or resource path, and its format ("JPEG").
+  void SetPicture(const QString& path, const char* format) {
+    path_ = path;
+    format_ = format;
+  }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QString path_;
+  const char* format_ = nullptr;
 };
 
 }  // namespace velkari::ui

@@ -6,7 +6,6 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QPixmap>
 #include <QTranslator>
 
 #include "window/control_table.h"
@@ -44,8 +43,12 @@ void SetUpApplication(QApplication& app) {
   QApplication::setApplicationName(QStringLiteral("velkari"));
   QApplication::setOrganizationName(QStringLiteral("velkari"));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
-  // Naming the format spares the probe of every image plugin at start-up.
-  QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/velkari/velkari.png"), "PNG")));
+  // Decoding the icon loads the image plugins; the window manager can have
+  // it a moment after the window is mapped.
+  QMetaObject::invokeMethod(
+      &app,
+      [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/velkari/velkari.png"))); },
+      Qt::QueuedConnection);
   MapDesignFont(app);
   LoadTurkishQtTexts(app);
 }

@@ -110,6 +110,8 @@ def main():
         check("_NET_WM_STATE_MAXIMIZED_VERT" in state and "_NET_WM_STATE_MAXIMIZED_HORZ" in state,
               "the window is maximised")
         check("_NET_WM_STATE_SKIP_TASKBAR" in state, "the window is kept off the taskbar")
+        check(wait_for(lambda: "Icon (32 x 32)" in x("xprop", "-id", window, "_NET_WM_ICON"), 5),
+              "the window has the light-bulb icon")
         motif = x("xprop", "-id", window, "_MOTIF_WM_HINTS").split("=")[1].split(",")
         check(int(motif[0], 16) & 1 and not int(motif[1], 16) & 0x20,
               "the window manager is told there is no close function")

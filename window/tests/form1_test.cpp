@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -160,10 +161,23 @@ class Form1Test : public QObject {
     auto* watch = form_->findChild<velkari::ui::PictureBox*>(QStringLiteral("Picture1"));
     QCOMPARE(cap->geometry(), QRect(8, 8, 57, 57));
     QCOMPARE(watch->geometry(), QRect(536, 96, 249, 249));
-    QTRY_COMPARE(cap->pixmap().size(), QSize(210, 81));
-    QTRY_COMPARE(watch->pixmap().size(), QSize(250, 250));
+    // Pictures are decoded when first painted, off screen or not.
+    cap->grab();
+    watch->grab();
+    QCOMPARE(cap->pixmap().size(), QSize(210, 81));
+    QCOMPARE(watch->pixmap().size(), QSize(250, 250));
     QVERIFY(!cap->accessibleDescription().isEmpty());
     QVERIFY(!watch->accessibleDescription().isEmpty());
+  }
+
+  void contextMenuIsTurkish() {
+    if (QCoreApplication::translate("QLineEdit", "&Copy") == QStringLiteral("&Copy"))
+      QSKIP("Qt's Turkish translations are not installed");
+    std::unique_ptr<QMenu> menu(form_->Text(1)->createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions()) texts << action->text();
+    QVERIFY2(!texts.contains(QStringLiteral("&Copy")), qPrintable(texts.join(", ")));
+    QVERIFY2(texts.filter(QStringLiteral("Kopyala")).size() == 1, qPrintable(texts.join(", ")));
   }
 
   void focusStartsOnHesaplaAndTabWalksTheCounts() {

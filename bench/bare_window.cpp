@@ -20,8 +20,8 @@ int main(int argc, char* argv[]) {
   for (const auto& spec : velkari::ui::kControls) {
     QWidget* parent = spec.parent.empty()
                           ? &window
-                          : frames.value(QString::fromUtf8(spec.parent.data(),
-                                                           static_cast<qsizetype>(spec.parent.size())));
+                          : frames.value(QString::fromUtf8(
+                                spec.parent.data(), static_cast<qsizetype>(spec.parent.size())));
     QWidget* widget = nullptr;
     switch (spec.kind) {
       case ControlKind::Frame:

@@ -61,8 +61,7 @@ int main(int argc, char* argv[]) {
   kill(child, SIGTERM);
   waitpid(child, nullptr, 0);
 
-  std::printf("%.2f %ld\n", std::chrono::duration<double, std::milli>(mapped - start).count(),
-              rss);
+  std::printf("%.2f %ld\n", std::chrono::duration<double, std::milli>(mapped - start).count(), rss);
   XCloseDisplay(display);
   return 0;
 }

@@ -10,10 +10,10 @@
 namespace velkari {
 namespace {
 
-constexpr std::array<TestKind, kTestCount> kTests{
-    TestKind::Matematik, TestKind::Fen, TestKind::Turkce, TestKind::Sosyal};
-constexpr std::array<ScoreKind, kScoreCount> kScores{
-    ScoreKind::Sayisal, ScoreKind::Sozel, ScoreKind::EsitAgirlik};
+constexpr std::array<TestKind, kTestCount> kTests{TestKind::Matematik, TestKind::Fen,
+                                                  TestKind::Turkce, TestKind::Sosyal};
+constexpr std::array<ScoreKind, kScoreCount> kScores{ScoreKind::Sayisal, ScoreKind::Sozel,
+                                                     ScoreKind::EsitAgirlik};
 
 bool IsWrongCount(const std::optional<double>& count) {
   return !count || *count > kMaxCount || *count < kMinCount;
@@ -70,8 +70,7 @@ void WriteScores(FieldSet& fields, std::string_view separator) {
     nets[static_cast<std::size_t>(test)] = ReadNumber(fields, NetField(test), separator);
   }
   for (const ScoreKind score : kScores) {
-    fields.SetText(ScoreField(score),
-                   FormatFieldNumber(ComputeRawScore(score, nets), separator));
+    fields.SetText(ScoreField(score), FormatFieldNumber(ComputeRawScore(score, nets), separator));
   }
 }
 

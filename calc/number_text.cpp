@@ -43,8 +43,7 @@ class PlainDecimal {
 
 }  // namespace
 
-std::optional<double> ParseFieldNumber(std::string_view text,
-                                       std::string_view separator) {
+std::optional<double> ParseFieldNumber(std::string_view text, std::string_view separator) {
   text = TrimBlanks(text);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -96,11 +95,9 @@ std::string FormatFieldNumber(double value, std::string_view separator) {
 
   // "d.dddddddddddddde±x": the value correctly rounded to 15 digits.
   std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                    value, std::chars_format::scientific,
-                                    kFieldDigits - 1);
-  std::string_view scientific(buffer.data(),
-                              static_cast<std::size_t>(result.ptr - buffer.data()));
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::scientific, kFieldDigits - 1);
+  std::string_view scientific(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
 
   const bool negative = scientific.front() == '-';
   if (negative) scientific.remove_prefix(1);

@@ -26,8 +26,7 @@ inline constexpr int kFieldDigits = 15;
 // a number too large for a double. So a result is always finite.
 //
 // Independent of the C and C++ global locales.
-std::optional<double> ParseFieldNumber(std::string_view text,
-                                       std::string_view separator);
+std::optional<double> ParseFieldNumber(std::string_view text, std::string_view separator);
 
 // Writes a number as field text with `separator` as the decimal separator.
 //

@@ -38,9 +38,7 @@ constexpr double WrongQuarter(double wrong) { return wrong / kWrongDivisor; }
 
 // Net of one test: correct - wrong / 4.0, with the quotient rounded to double
 // before the subtraction. Nothing is clamped: ComputeNet(0, 1) is -0.25.
-constexpr double ComputeNet(double correct, double wrong) {
-  return correct - WrongQuarter(wrong);
-}
+constexpr double ComputeNet(double correct, double wrong) { return correct - WrongQuarter(wrong); }
 
 // Raw score of one kind from the four nets (TestKind order):
 // (((base + n0*w0) + n1*w1) + n2*w2) + n3*w3, each product and each sum

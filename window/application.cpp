@@ -14,12 +14,12 @@ namespace velkari::ui {
 namespace {
 
 void MapDesignFont(QApplication& app) {
-  const QString design = QString::fromUtf8(kDesignFontFamily.data(),
-                                           static_cast<qsizetype>(kDesignFontFamily.size()));
+  const QString design =
+      QString::fromUtf8(kDesignFontFamily.data(), static_cast<qsizetype>(kDesignFontFamily.size()));
   // Liberation Sans has the metrics of the faces the window was laid out
   // with and every Turkish letter; DejaVu Sans is the fallback.
-  QFont::insertSubstitutions(design, {QStringLiteral("Liberation Sans"),
-                                      QStringLiteral("DejaVu Sans")});
+  QFont::insertSubstitutions(design,
+                             {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
   QFont font(design);
   font.setPointSizeF(kDefaultFont.points);
   app.setFont(font);
@@ -46,8 +46,7 @@ void SetUpApplication(QApplication& app) {
   // Decoding the icon loads the image plugins; the window manager can have
   // it a moment after the window is mapped.
   QMetaObject::invokeMethod(
-      &app,
-      [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/velkari/velkari.png"))); },
+      &app, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/velkari/velkari.png"))); },
       Qt::QueuedConnection);
   MapDesignFont(app);
   LoadTurkishQtTexts(app);

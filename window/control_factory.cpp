@@ -104,9 +104,9 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
 
 void NameControl(const ControlSpec& spec, QWidget* widget) {
   // A frame is named by its caption, which it paints itself.
-  const std::string_view name =
-      !spec.accessible_name.empty() || spec.kind != ControlKind::Frame ? spec.accessible_name
-                                                                        : spec.text;
+  const std::string_view name = !spec.accessible_name.empty() || spec.kind != ControlKind::Frame
+                                    ? spec.accessible_name
+                                    : spec.text;
   if (!name.empty()) widget->setAccessibleName(FromView(name));
   if (!spec.accessible_description.empty())
     widget->setAccessibleDescription(FromView(spec.accessible_description));

@@ -46,7 +46,7 @@ inline constexpr int kNoIndex = -1;
 
 struct ControlSpec {
   std::string_view name;
-  int index;                // member of a control array, or kNoIndex
+  int index;  // member of a control array, or kNoIndex
   ControlKind kind;
   std::string_view parent;  // a frame's name, or empty for the window
   TwipRect place;           // relative to the parent
@@ -67,6 +67,7 @@ inline constexpr std::string_view kWindowCaption =
 inline constexpr std::string_view kRightsNotice =
     "© 2026 Velkari geliştiricileri. GNU GPL sürüm 3 ile özgürce dağıtılabilir.";
 
+// clang-format off
 namespace detail {
 using K = ControlKind;
 using C = Colour;
@@ -85,10 +86,11 @@ constexpr ControlSpec Caption(int index, int left, int top, int width, std::stri
           C::Blue, C::InfoBackground, tab_index, true, {}, {}};
 }
 }  // namespace detail
+// clang-format on
 
 // Every control of the window, in the window's control order.
+// clang-format off
 inline constexpr std::array kControls{
-    // clang-format off
     ControlSpec{"Picture2", kNoIndex, detail::K::PictureBox, {}, {120, 120, 855, 855}, {},
                 kDefaultFont, Colour::System, Colour::System, 38, true,
                 "Kep", "Sarı bir mezuniyet kepi çizimi"},
@@ -147,7 +149,6 @@ inline constexpr std::array kControls{
     detail::Caption(1,  1560, 1080, 855, "Matematik", 1),
     ControlSpec{"Label1", 0, detail::K::Label, {}, {2160, 120, 5055, 495}, "VELKARI",
                 {18, true}, Colour::Blue, Colour::InfoBackground, 0, true, {}, {}},
-    // clang-format on
 };
 
 }  // namespace velkari::ui

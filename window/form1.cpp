@@ -44,8 +44,8 @@ std::string UserDecimalSeparator() { return QLocale::system().decimalPoint().toS
 
 Form1::Form1(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QString::fromUtf8(kWindowCaption.data(),
-                                   static_cast<qsizetype>(kWindowCaption.size())));
+  setWindowTitle(
+      QString::fromUtf8(kWindowCaption.data(), static_cast<qsizetype>(kWindowCaption.size())));
   // A fixed dialog border: a title bar with the system menu and a close
   // button, nothing to minimise or maximise with.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -67,8 +67,8 @@ void Form1::CreateControls() {
   for (const ControlSpec& spec : kControls) {
     QWidget* parent = this;
     if (!spec.parent.empty()) {
-      parent = findChild<QWidget*>(QString::fromUtf8(spec.parent.data(),
-                                                     static_cast<qsizetype>(spec.parent.size())));
+      parent = findChild<QWidget*>(
+          QString::fromUtf8(spec.parent.data(), static_cast<qsizetype>(spec.parent.size())));
     }
     CreateControl(spec, parent);
   }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/picture_box.h"
 
-#include <QStyleOptionFocusRect>
 #include <QPixmap>
+#include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
 namespace velkari::ui {

@@ -6,8 +6,8 @@
 namespace velkari::ui {
 
 SystemMenuModel::SystemMenuModel()
-    : items_{SystemMenuItem::Restore,  SystemMenuItem::Move,      SystemMenuItem::Size,
-             SystemMenuItem::Minimize, SystemMenuItem::Maximize,  SystemMenuItem::Separator,
+    : items_{SystemMenuItem::Restore,  SystemMenuItem::Move,     SystemMenuItem::Size,
+             SystemMenuItem::Minimize, SystemMenuItem::Maximize, SystemMenuItem::Separator,
              SystemMenuItem::Close} {}
 
 std::optional<SystemMenuItem> SystemMenuModel::RemoveByPosition(std::size_t position) {

@@ -42,9 +42,8 @@ void KeepOffTaskbar(QWidget& window) {
   if (state == XCB_ATOM_NONE || skip_taskbar == XCB_ATOM_NONE) return;
   // Before the first map the state is a plain property of the window; Qt adds
   // its own states (maximised) to it when it maps the window.
-  xcb_change_property(connection, XCB_PROP_MODE_APPEND,
-                      static_cast<xcb_window_t>(window.winId()), state, XCB_ATOM_ATOM, 32, 1,
-                      &skip_taskbar);
+  xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window.winId()),
+                      state, XCB_ATOM_ATOM, 32, 1, &skip_taskbar);
   xcb_flush(connection);
 }
 #else

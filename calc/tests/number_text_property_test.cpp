@@ -50,7 +50,8 @@ TEST_P(RoundTripTest, AnyDoubleReadsBackAsItsFifteenDigitNeighbour) {
 std::string Positional(std::uint64_t mantissa, int exponent, const std::string& separator) {
   std::string digits = std::to_string(mantissa);
   const int point = static_cast<int>(digits.size()) + exponent;
-  if (point <= 0) return "0" + separator + std::string(static_cast<std::size_t>(-point), '0') + digits;
+  if (point <= 0)
+    return "0" + separator + std::string(static_cast<std::size_t>(-point), '0') + digits;
   if (point >= static_cast<int>(digits.size()))
     return digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
   return digits.substr(0, static_cast<std::size_t>(point)) + separator +
@@ -68,11 +69,13 @@ TEST_P(RoundTripTest, FifteenDigitDecimalsPassThroughUnchanged) {
     const std::string scientific = std::to_string(mantissa) + "e" + std::to_string(exponent);
     const double nearest = std::strtod(scientific.c_str(), nullptr);
 
-    const std::optional<double> parsed = ParseFieldNumber(Positional(mantissa, exponent, separator), separator);
+    const std::optional<double> parsed =
+        ParseFieldNumber(Positional(mantissa, exponent, separator), separator);
     ASSERT_TRUE(parsed) << scientific;
     ASSERT_EQ(*parsed, nearest) << scientific;
 
-    const std::optional<double> back = ParseFieldNumber(FormatFieldNumber(nearest, separator), separator);
+    const std::optional<double> back =
+        ParseFieldNumber(FormatFieldNumber(nearest, separator), separator);
     ASSERT_TRUE(back) << scientific;
     ASSERT_EQ(*back, nearest) << scientific;
   }

@@ -28,7 +28,9 @@ void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 const FormatCase kFormatCases[] = {
     {"FractionWithPoint", 33.75, ".", "33.75"},
     {"FractionWithComma", 33.75, ",", "33,75"},
-    {"FractionWithArabicSeparator", 33.75, kArabicSeparator, "33\xD9\xAB" "75"},
+    {"FractionWithArabicSeparator", 33.75, kArabicSeparator,
+     "33\xD9\xAB"
+     "75"},
     {"NegativeQuarter", -0.25, ".", "-0.25"},
     {"NegativeQuarterWithComma", -0.25, ",", "-0,25"},
     {"Half", 0.5, ".", "0.5"},
@@ -46,8 +48,7 @@ const FormatCase kFormatCases[] = {
     {"TinyNegativeRoundsToZeroDigits", -1e-5, ",", "-0,00001"},
     {"SmallPositional", 1e-20, ".", "0." + Zeros(19) + "1"},
     {"LargeIntegerPadded", 123456789012345678.0, ".", "123456789012346" + Zeros(3)},
-    {"LargestDouble", std::numeric_limits<double>::max(), ".",
-     "179769313486232" + Zeros(294)},
+    {"LargestDouble", std::numeric_limits<double>::max(), ".", "179769313486232" + Zeros(294)},
     {"SmallestSubnormal", std::numeric_limits<double>::denorm_min(), ".",
      "0." + Zeros(323) + "494065645841247"},
     {"NotANumber", std::numeric_limits<double>::quiet_NaN(), ".", "nan"},
@@ -80,7 +81,10 @@ const ParseCase kParseCases[] = {
     {"TabsAround", "\t7\t", ",", 7.0},
     {"PointFraction", "12.5", ".", 12.5},
     {"CommaFraction", "12,5", ",", 12.5},
-    {"ArabicSeparatorFraction", "33\xD9\xAB" "75", kArabicSeparator, 33.75},
+    {"ArabicSeparatorFraction",
+     "33\xD9\xAB"
+     "75",
+     kArabicSeparator, 33.75},
     {"PlusSign", "+3", ".", 3.0},
     {"MinusSign", "-2", ".", -2.0},
     {"LeadingZeros", "0045", ".", 45.0},
@@ -100,7 +104,10 @@ const ParseCase kParseCases[] = {
     {"CommaUnderPoint", "12,5", ".", std::nullopt},
     {"PointUnderComma", "12.5", ",", std::nullopt},
     {"PointUnderArabicSeparator", "33.75", kArabicSeparator, std::nullopt},
-    {"HalfOfArabicSeparator", "33\xD9" "75", kArabicSeparator, std::nullopt},
+    {"HalfOfArabicSeparator",
+     "33\xD9"
+     "75",
+     kArabicSeparator, std::nullopt},
     {"SecondSeparator", "1.2.3", ".", std::nullopt},
     {"Grouping", "1,000.5", ".", std::nullopt},
     {"GroupingWithBlank", "1 000", ".", std::nullopt},
@@ -121,7 +128,11 @@ const ParseCase kParseCases[] = {
     {"NoBreakSpace", "12\xC2\xA0", ".", std::nullopt},
     {"ArabicIndicDigits", "\xD9\xA1\xD9\xA2", ".", std::nullopt},
     {"FullwidthDigit", "\xEF\xBC\x91", ".", std::nullopt},
-    {"EmbeddedNul", std::string("1\0" "2", 3), ".", std::nullopt},
+    {"EmbeddedNul",
+     std::string("1\0"
+                 "2",
+                 3),
+     ".", std::nullopt},
     {"TooLargeForDouble", "1" + Zeros(400), ".", std::nullopt},
 };
 

@@ -33,7 +33,9 @@ class Form1Test : public QObject {
     for (int field = 1; field <= 15; ++field) texts << form_->Text(field)->text();
     return texts;
   }
-  void Type(int field, const QString& text) { velkari::testing::TypeInto(form_->Text(field), text); }
+  void Type(int field, const QString& text) {
+    velkari::testing::TypeInto(form_->Text(field), text);
+  }
   static QString Local(const QString& number) { return velkari::testing::LocalNumber(number); }
 
  private slots:
@@ -113,7 +115,9 @@ class Form1Test : public QObject {
     QVERIFY(form_->Label1(0)->font().bold());
     QCOMPARE(form_->Label1(0)->font().pointSizeF(), 18.0);
     QVERIFY(form_->Label2(0)->font().bold());
-    QCOMPARE(form_->findChild<velkari::ui::FrameBox*>(QStringLiteral("Frame1"))->font().pointSizeF(), 13.5);
+    QCOMPARE(
+        form_->findChild<velkari::ui::FrameBox*>(QStringLiteral("Frame1"))->font().pointSizeF(),
+        13.5);
     QCOMPARE(form_->Label1(1)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     QCOMPARE(form_->Label2(0)->palette().color(QPalette::WindowText), QColor(0, 0, 192));
     QCOMPARE(form_->palette().color(QPalette::Window),
@@ -216,9 +220,9 @@ class Form1Test : public QObject {
     const QStringList counts{"30", "20", "35", "25", "8", "4", "5", "10"};
     for (int field = 1; field <= 8; ++field) Type(field, counts[field - 1]);
     QTest::mouseClick(form_->b1(), Qt::LeftButton);
-    QCOMPARE(Fields().mid(8), QStringList({Local("28"), Local("19"), Local("33.75"), Local("22.5"),
-                                           Local("226.94175"), Local("234.853"),
-                                           Local("238.22525")}));
+    QCOMPARE(Fields().mid(8),
+             QStringList({Local("28"), Local("19"), Local("33.75"), Local("22.5"),
+                          Local("226.94175"), Local("234.853"), Local("238.22525")}));
     QVERIFY(watcher_->seen().isEmpty());
   }
 
@@ -258,9 +262,8 @@ class Form1Test : public QObject {
   void cikisEndsTheEventLoopAtOnce() {
     Type(1, QStringLiteral("30"));
     QTest::mouseClick(form_->b1(), Qt::LeftButton);
-    QTimer::singleShot(0, form_->Command1(), [this] {
-      QTest::mouseClick(form_->Command1(), Qt::LeftButton);
-    });
+    QTimer::singleShot(0, form_->Command1(),
+                       [this] { QTest::mouseClick(form_->Command1(), Qt::LeftButton); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(watcher_->seen().isEmpty());
   }

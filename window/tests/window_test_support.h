@@ -17,12 +17,12 @@
 
 // A Qt Test main() for the window: the application set up as the program
 // sets it up, then the test object's slots.
-#define VELKARI_WINDOW_TEST_MAIN(TestObject)      \
-  int main(int argc, char* argv[]) {              \
-    QApplication app(argc, argv);                 \
-    velkari::ui::SetUpApplication(app);           \
-    TestObject test;                              \
-    return QTest::qExec(&test, argc, argv);       \
+#define VELKARI_WINDOW_TEST_MAIN(TestObject) \
+  int main(int argc, char* argv[]) {         \
+    QApplication app(argc, argv);            \
+    velkari::ui::SetUpApplication(app);      \
+    TestObject test;                         \
+    return QTest::qExec(&test, argc, argv);  \
   }
 
 namespace velkari::testing {
@@ -54,8 +54,8 @@ class ModalWatcher : public QObject {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible() || box->property("answered").toBool()) return;
     box->setProperty("answered", true);
-    Seen seen{box->windowTitle(), box->text(), {}, box->icon(), box->windowModality(),
-              snapshot_ ? snapshot_() : QStringList{}};
+    Seen seen{box->windowTitle(), box->text(),           {},
+              box->icon(),        box->windowModality(), snapshot_ ? snapshot_() : QStringList{}};
     for (QAbstractButton* button : box->buttons()) seen.buttons << button->text();
     seen_ << seen;
     if (!box->buttons().isEmpty()) {

@@ -8,27 +8,18 @@
 #include <string>
 
 #include "calc/calculate_scores.h"
+#include "calc/memory_field_set.h"
 #include "calc/number_text.h"
 
 namespace {
 
-class MemoryFields final : public velkari::FieldSet {
- public:
-  std::string Text(int field) const override { return texts[static_cast<std::size_t>(field - 1)]; }
-  void SetText(int field, std::string_view text) override {
-    texts[static_cast<std::size_t>(field - 1)].assign(text);
-  }
-  void ShowMessage(std::string_view) override {}
-  std::array<std::string, velkari::kFieldCount> texts{};
-};
-
 void CalculateScoresWorkedExample(benchmark::State& state) {
   const std::array<std::string, 8> counts{"30", "20", "35", "25", "8", "4", "5", "10"};
-  MemoryFields fields;
+  velkari::MemoryFieldSet fields;
   for (auto _ : state) {
-    for (std::size_t i = 0; i < counts.size(); ++i) fields.texts[i] = counts[i];
+    for (std::size_t i = 0; i < counts.size(); ++i) fields.texts()[i] = counts[i];
     velkari::CalculateScores(fields, ".");
-    benchmark::DoNotOptimize(fields.texts);
+    benchmark::DoNotOptimize(fields.texts());
   }
 }
 BENCHMARK(CalculateScoresWorkedExample);

@@ -13,22 +13,13 @@
 #include <string>
 
 #include "calc/calculate_scores.h"
+#include "calc/memory_field_set.h"
 #include "window/application.h"
 #include "window/form1.h"
 
 namespace {
 
 const std::array<const char*, 8> kCounts{"30", "20", "35", "25", "8", "4", "5", "10"};
-
-class MemoryFields final : public velkari::FieldSet {
- public:
-  std::string Text(int field) const override { return texts[static_cast<std::size_t>(field - 1)]; }
-  void SetText(int field, std::string_view text) override {
-    texts[static_cast<std::size_t>(field - 1)].assign(text);
-  }
-  void ShowMessage(std::string_view) override {}
-  std::array<std::string, velkari::kFieldCount> texts{};
-};
 
 }  // namespace
 
@@ -53,9 +44,9 @@ class ClickBench : public QObject {
   }
 
   void calculationAlone() {
-    MemoryFields fields;
+    velkari::MemoryFieldSet fields;
     QBENCHMARK {
-      for (std::size_t i = 0; i < kCounts.size(); ++i) fields.texts[i] = kCounts[i];
+      for (std::size_t i = 0; i < kCounts.size(); ++i) fields.texts()[i] = kCounts[i];
       velkari::CalculateScores(fields, ".");
     }
   }

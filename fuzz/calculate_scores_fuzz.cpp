@@ -11,26 +11,13 @@
 #include <string>
 
 #include "calc/calculate_scores.h"
+#include "calc/memory_field_set.h"
 #include "calc/number_text.h"
 #include "fuzz_separators.h"
 
 namespace {
 
 using velkari::fuzz::Fail;
-
-class Fields final : public velkari::FieldSet {
- public:
-  std::string Text(int field) const override { return texts[static_cast<std::size_t>(field - 1)]; }
-  void SetText(int field, std::string_view text) override {
-    texts[static_cast<std::size_t>(field - 1)].assign(text);
-  }
-  void ShowMessage(std::string_view prompt) override {
-    if (prompt != velkari::kWrongValueMessage) Fail("an unexpected message");
-    ++messages;
-  }
-  std::array<std::string, velkari::kFieldCount> texts;
-  int messages = 0;
-};
 
 // Bases and weights as published, kept apart from the program's own table.
 constexpr double kBase[3] = {133.714, 118.113, 130.813};
@@ -42,22 +29,25 @@ constexpr double kWeight[3][4] = {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   const std::string_view separator = input.PickValueInArray(velkari::fuzz::kSeparators);
-  Fields fields;
-  for (std::string& text : fields.texts) text = input.ConsumeRandomLengthString(64);
+  velkari::MemoryFieldSet fields;
+  for (std::string& text : fields.texts()) text = input.ConsumeRandomLengthString(64);
 
   int wrong = 0;
   for (int field = 1; field <= velkari::kLastCountField; ++field) {
-    const std::string& text = fields.texts[static_cast<std::size_t>(field - 1)];
+    const std::string& text = fields.texts()[static_cast<std::size_t>(field - 1)];
     const auto count = velkari::ParseFieldNumber(text.empty() ? "0" : text, separator);
     wrong += !count || *count < 0 || *count > 45;
   }
 
   velkari::CalculateScores(fields, separator);
-  if (fields.messages != wrong) Fail("not one message per wrong count");
+  if (static_cast<int>(fields.prompts().size()) != wrong) Fail("not one message per wrong count");
+  for (const std::string& prompt : fields.prompts()) {
+    if (prompt != velkari::kWrongValueMessage) Fail("an unexpected message");
+  }
 
   std::array<double, velkari::kFieldCount> value{};
   for (std::size_t i = 0; i < value.size(); ++i) {
-    const auto number = velkari::ParseFieldNumber(fields.texts[i], separator);
+    const auto number = velkari::ParseFieldNumber(fields.texts()[i], separator);
     if (!number || !std::isfinite(*number)) Fail("a field is not a finite number");
     value[i] = *number;
   }

@@ -48,29 +48,21 @@ struct CalculateCase {
 
 void PrintTo(const CalculateCase& c, std::ostream* os) { *os << c.name; }
 
-const FieldTexts kAllZeroResult{{1, "0"},        {2, "0"},        {3, "0"},       {4, "0"},
-                                {5, "0"},        {6, "0"},        {7, "0"},       {8, "0"},
-                                {9, "0"},        {10, "0"},       {11, "0"},      {12, "0"},
-                                {13, "133.714"}, {14, "118.113"}, {15, "130.813"}};
+// clang-format off
+const FieldTexts kAllZeroResult{
+    {1, "0"}, {2, "0"}, {3, "0"}, {4, "0"}, {5, "0"}, {6, "0"}, {7, "0"}, {8, "0"},
+    {9, "0"}, {10, "0"}, {11, "0"}, {12, "0"},
+    {13, "133.714"}, {14, "118.113"}, {15, "130.813"}};
+
+const FieldTexts kWorkedExampleResult{
+    {9, "28"}, {10, "19"}, {11, "33.75"}, {12, "22.5"},
+    {13, "226.94175"}, {14, "234.853"}, {15, "238.22525"}};
 
 const CalculateCase kCalculateCases[] = {
     {"AllEmpty", ".", {}, kAllZeroResult, 0},
-    {"WorkedExample",
-     ".",
-     kWorkedExample,
-     {{9, "28"},
-      {10, "19"},
-      {11, "33.75"},
-      {12, "22.5"},
-      {13, "226.94175"},
-      {14, "234.853"},
-      {15, "238.22525"}},
-     0},
-    {"WorkedExampleWithComma",
-     ",",
-     kWorkedExample,
-     {{11, "33,75"}, {12, "22,5"}, {13, "226,94175"}, {14, "234,853"}, {15, "238,22525"}},
-     0},
+    {"WorkedExample", ".", kWorkedExample, kWorkedExampleResult, 0},
+    {"WorkedExampleWithComma", ",", kWorkedExample,
+     {{11, "33,75"}, {12, "22,5"}, {13, "226,94175"}, {14, "234,853"}, {15, "238,22525"}}, 0},
     {"CountAboveRange", ".", {{1, "50"}}, kAllZeroResult, 1},
     {"CountBelowRange", ".", {{6, "-2"}}, kAllZeroResult, 1},
     {"UpperLimitPasses", ".", {{1, "45"}}, {{1, "45"}, {9, "45"}}, 0},
@@ -78,38 +70,20 @@ const CalculateCase kCalculateCases[] = {
     {"FractionalCountsWithComma", ",", {{1, "12,5"}, {5, "1,5"}}, {{1, "12,5"}, {9, "12,125"}}, 0},
     {"PointUnderComma", ",", {{1, "12.5"}}, {{1, "0"}, {9, "0"}}, 1},
     {"TwoWrongCounts", ".", {{1, "50"}, {8, "-1"}}, {{1, "0"}, {8, "0"}}, 2},
-    {"NegativeNet",
-     ".",
-     {{2, "0"}, {6, "1"}},
-     {{10, "-0.25"}, {13, "133.376"}, {14, "118.05825"}, {15, "130.76425"}},
-     0},
+    {"NegativeNet", ".", {{2, "0"}, {6, "1"}},
+     {{10, "-0.25"}, {13, "133.376"}, {14, "118.05825"}, {15, "130.76425"}}, 0},
     {"MinusZeroCount", ".", {{1, "-0"}}, {{1, "-0"}, {9, "0"}}, 0},
     {"BlankCount", ".", {{3, " "}}, {{3, "0"}, {11, "0"}}, 1},
-    {"EveryKindOfText",
-     ".",
-     {{1, "abc"},
-      {2, "1e3"},
-      {3, "nan"},
-      {4, "inf"},
-      {5, "1,000"},
-      {6, "1.2.3"},
-      {7, "1" + std::string(400, '0')},
-      {8, "\xF0\x9F\x98\x80"}},
-     kAllZeroResult,
-     8},
-    {"OutputsAreRewrittenNotChecked",
-     ".",
-     With(kWorkedExample,
-          {{9, "-7"}, {10, "99"}, {11, "abc"}, {12, " "}, {13, "x"}, {14, "-1"}, {15, "1e9"}}),
-     {{9, "28"},
-      {10, "19"},
-      {11, "33.75"},
-      {12, "22.5"},
-      {13, "226.94175"},
-      {14, "234.853"},
-      {15, "238.22525"}},
-     0},
+    {"EveryKindOfText", ".",
+     {{1, "abc"}, {2, "1e3"}, {3, "nan"}, {4, "inf"}, {5, "1,000"}, {6, "1.2.3"},
+      {7, "1" + std::string(400, '0')}, {8, "\xF0\x9F\x98\x80"}},
+     kAllZeroResult, 8},
+    {"OutputsAreRewrittenNotChecked", ".",
+     With(kWorkedExample, {{9, "-7"}, {10, "99"}, {11, "abc"}, {12, " "},
+                           {13, "x"}, {14, "-1"}, {15, "1e9"}}),
+     kWorkedExampleResult, 0},
 };
+// clang-format on
 
 class CalculateScoresTest : public ::testing::TestWithParam<CalculateCase> {};
 

@@ -18,21 +18,17 @@
 #include "window/picture_box.h"
 #include "window_test_support.h"
 
-using velkari::testing::ModalWatcher;
+using velkari::testing::ShownWindow;
 using velkari::ui::Form1;
 
 class Form1Test : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<Form1> form_;
-  std::unique_ptr<ModalWatcher> watcher_;
+  std::unique_ptr<ShownWindow> window_;
+  Form1* form_ = nullptr;
 
-  QStringList Fields() const {
-    QStringList texts;
-    for (int field = 1; field <= 15; ++field) texts << form_->Text(field)->text();
-    return texts;
-  }
+  QStringList Fields() const { return window_->Fields(); }
   void Type(int field, const QString& text) {
     velkari::testing::TypeInto(form_->Text(field), text);
   }
@@ -40,16 +36,11 @@ class Form1Test : public QObject {
 
  private slots:
   void init() {
-    form_ = std::make_unique<Form1>();
-    watcher_ = std::make_unique<ModalWatcher>([this] { return Fields(); });
-    form_->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    QTRY_VERIFY(!form_->Text(1)->accessibleName().isEmpty());
+    window_ = std::make_unique<ShownWindow>();
+    form_ = &window_->form();
+    QVERIFY(window_->WaitUntilReady());
   }
-  void cleanup() {
-    watcher_.reset();
-    form_.reset();
-  }
+  void cleanup() { window_.reset(); }
 
   void startsEmptyWithoutMessages() {
     for (int field = 1; field <= 15; ++field) {
@@ -57,7 +48,7 @@ class Form1Test : public QObject {
       QVERIFY(form_->Text(field)->text().isEmpty());
       QCOMPARE(form_->Text(field)->isEnabled(), field <= 8);
     }
-    QVERIFY(watcher_->seen().isEmpty());
+    QVERIFY(window_->watcher().seen().isEmpty());
     QVERIFY(form_->isMaximized());
     QVERIFY(!(form_->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -210,7 +201,7 @@ class Form1Test : public QObject {
     QTest::keyClick(form_->Text(1), Qt::Key_Enter);
     QTest::keyClick(form_->Text(1), Qt::Key_Escape);
     QTest::qWait(20);
-    QVERIFY(watcher_->seen().isEmpty());
+    QVERIFY(window_->watcher().seen().isEmpty());
     QVERIFY(form_->Text(9)->text().isEmpty());
     QVERIFY(form_->isVisible());
     QVERIFY(!form_->b1()->isDefault() && !form_->b1()->autoDefault());
@@ -223,7 +214,7 @@ class Form1Test : public QObject {
     QCOMPARE(Fields().mid(8),
              QStringList({Local("28"), Local("19"), Local("33.75"), Local("22.5"),
                           Local("226.94175"), Local("234.853"), Local("238.22525")}));
-    QVERIFY(watcher_->seen().isEmpty());
+    QVERIFY(window_->watcher().seen().isEmpty());
   }
 
   void separatorComesFromTheRegionalSettings() {
@@ -234,7 +225,7 @@ class Form1Test : public QObject {
     Type(5, Local("1.5"));
     QTest::mouseClick(form_->b1(), Qt::LeftButton);
     QCOMPARE(form_->Text(9)->text(), Local("12.125"));
-    QVERIFY(watcher_->seen().isEmpty());
+    QVERIFY(window_->watcher().seen().isEmpty());
   }
 
   void wrongCountsGiveOneBoxEachInFieldOrder() {
@@ -242,7 +233,7 @@ class Form1Test : public QObject {
     Type(8, QStringLiteral("-1"));
     QTest::mouseClick(form_->b1(), Qt::LeftButton);
 
-    const auto& seen = watcher_->seen();
+    const auto& seen = window_->watcher().seen();
     QCOMPARE(seen.size(), 2);
     for (const auto& box : seen) {
       QCOMPARE(box.title, QStringLiteral("velkari"));
@@ -265,11 +256,11 @@ class Form1Test : public QObject {
     QTimer::singleShot(0, form_->Command1(),
                        [this] { QTest::mouseClick(form_->Command1(), Qt::LeftButton); });
     QCOMPARE(QApplication::exec(), 0);
-    QVERIFY(watcher_->seen().isEmpty());
+    QVERIFY(window_->watcher().seen().isEmpty());
   }
 
   void closeRequestFromTheWindowSystemEndsTheProgram() {
-    QTimer::singleShot(0, form_.get(), [this] { form_->windowHandle()->close(); });
+    QTimer::singleShot(0, form_, [this] { form_->windowHandle()->close(); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!form_->isVisible());
   }

@@ -14,15 +14,15 @@
 #include "window_test_support.h"
 
 using velkari::testing::LocalNumber;
-using velkari::testing::ModalWatcher;
+using velkari::testing::ShownWindow;
 using velkari::ui::Form1;
 
 class HostileInputTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<Form1> form_;
-  std::unique_ptr<ModalWatcher> watcher_;
+  std::unique_ptr<ShownWindow> window_;
+  Form1* form_ = nullptr;
 
   void ExpectEveryFieldANumber() {
     const std::string separator = QLocale::system().decimalPoint().toStdString();
@@ -35,15 +35,11 @@ class HostileInputTest : public QObject {
 
  private slots:
   void init() {
-    form_ = std::make_unique<Form1>();
-    watcher_ = std::make_unique<ModalWatcher>();
-    form_->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    window_ = std::make_unique<ShownWindow>();
+    form_ = &window_->form();
+    QVERIFY(window_->WaitUntilReady());
   }
-  void cleanup() {
-    watcher_.reset();
-    form_.reset();
-  }
+  void cleanup() { window_.reset(); }
 
   void megabytePasteIsOneWrongCount() {
     const QString huge(1 << 20, QLatin1Char('9'));
@@ -52,7 +48,7 @@ class HostileInputTest : public QObject {
     QTest::keyClick(form_->Text(1), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(form_->Text(1)->text().size(), huge.size());
     QTest::mouseClick(form_->b1(), Qt::LeftButton);
-    QCOMPARE(watcher_->seen().size(), 1);
+    QCOMPARE(window_->watcher().seen().size(), 1);
     QCOMPARE(form_->Text(1)->text(), QStringLiteral("0"));
     ExpectEveryFieldANumber();
   }
@@ -63,7 +59,7 @@ class HostileInputTest : public QObject {
                          QString(1 << 20, QLatin1Char('0')) + QStringLiteral("1");
     form_->Text(2)->setText(tiny);
     QTest::mouseClick(form_->b1(), Qt::LeftButton);
-    QVERIFY(watcher_->seen().isEmpty());
+    QVERIFY(window_->watcher().seen().isEmpty());
     QCOMPARE(form_->Text(10)->text(), QStringLiteral("0"));
     ExpectEveryFieldANumber();
   }
@@ -93,7 +89,7 @@ class HostileInputTest : public QObject {
     QFETCH(bool, isNumber);
     form_->Text(3)->setText(text);
     QTest::mouseClick(form_->b1(), Qt::LeftButton);
-    QCOMPARE(watcher_->seen().size(), isNumber ? 0 : 1);
+    QCOMPARE(window_->watcher().seen().size(), isNumber ? 0 : 1);
     if (!isNumber) QCOMPARE(form_->Text(3)->text(), QStringLiteral("0"));
     ExpectEveryFieldANumber();
   }
@@ -102,7 +98,7 @@ class HostileInputTest : public QObject {
     const QStringList counts{"30", "20", "35", "25", "8", "4", "5", "10"};
     for (int field = 1; field <= 8; ++field) form_->Text(field)->setText(counts[field - 1]);
     for (int press = 0; press < 3000; ++press) QTest::mouseClick(form_->b1(), Qt::LeftButton);
-    QVERIFY(watcher_->seen().isEmpty());
+    QVERIFY(window_->watcher().seen().isEmpty());
     QCOMPARE(form_->Text(13)->text(), LocalNumber(QStringLiteral("226.94175")));
     QCOMPARE(form_->Text(15)->text(), LocalNumber(QStringLiteral("238.22525")));
   }

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "window/application.h"
+#include "window/form1.h"
 
 // A Qt Test main() for the window: the application set up as the program
 // sets it up, then the test object's slots.
@@ -68,6 +69,32 @@ class ModalWatcher : public QObject {
   std::function<QStringList()> snapshot_;
   QTimer timer_;
   QList<Seen> seen_;
+};
+
+// Form1 shown as the program shows it, with a watcher that answers its
+// message boxes and notes what the fields held at each.
+class ShownWindow {
+ public:
+  ShownWindow() : watcher_([this] { return Fields(); }) { form_.Show(); }
+
+  // Whether the window came up: exposed, with its controls named.
+  bool WaitUntilReady() {
+    return QTest::qWaitForWindowExposed(&form_) &&
+           QTest::qWaitFor([this] { return !form_.Text(1)->accessibleName().isEmpty(); });
+  }
+
+  ui::Form1& form() { return form_; }
+  const ModalWatcher& watcher() const { return watcher_; }
+
+  QStringList Fields() const {
+    QStringList texts;
+    for (int field = 1; field <= 15; ++field) texts << form_.Text(field)->text();
+    return texts;
+  }
+
+ private:
+  ui::Form1 form_;
+  ModalWatcher watcher_;
 };
 
 // Replaces the text of `field` by typing `text` key by key, whatever its

@@ -36,7 +36,7 @@ class PlainDecimal {
   const char* end() const { return begin() + size_; }
 
  private:
-  std::array<char, 64> inline_{};
+  std::array<char, 64> inline_;  // written before it is read
   std::string heap_;
   std::size_t size_ = 0;
 };

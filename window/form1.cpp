@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -47,9 +46,11 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   setWindowTitle(
       QString::fromUtf8(kWindowCaption.data(), static_cast<qsizetype>(kWindowCaption.size())));
   // A fixed dialog border: a title bar with the system menu and a close
-  // button, nothing to minimise or maximise with.
+  // button, nothing to minimise or maximise with (so a maximised window is
+  // never restored to a size the user could drag), no border to resize by.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
   QPalette background = palette();
   background.setColor(QPalette::Window, background.color(QPalette::ToolTipBase));
   setPalette(background);
@@ -113,14 +114,6 @@ void Form1::Show() {
   // Where no window manager maximises the window, it still covers the screen.
   if (const QScreen* where = screen()) setGeometry(where->availableGeometry());
   KeepOffTaskbar(*this);
-  if (const QScreen* where = screen()) {
-    connect(where, &QScreen::availableGeometryChanged, this, [this](const QRect& area) {
-      setMinimumSize(0, 0);
-      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-      setGeometry(area);
-      showMaximized();
-    });
-  }
   b1_->setFocus(Qt::OtherFocusReason);
   showMaximized();
   // Named once the window is on its way to the screen: the first name starts
@@ -133,14 +126,6 @@ void Form1::NameControls() {
   for (const ControlSpec& spec : kControls) {
     NameControl(spec, findChild<QWidget*>(ControlObjectName(spec)));
   }
-}
-
-// A fixed border: once the window system has maximised the window, its size
-// is locked so that the user cannot resize it. A new screen size unlocks it
-// until the window is maximised again.
-void Form1::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (isMaximized() && minimumSize() != maximumSize()) setFixedSize(event->size());
 }
 
 void Form1::Form_Load() { system_menu_.RemoveItemByPosition(kTrimmedMenuPosition); }

@@ -39,9 +39,6 @@ class Form1 : public QWidget {
   QLabel* Label2(int index) const { return label2_.at(static_cast<std::size_t>(index)); }
   const SystemMenu& systemMenu() const { return system_menu_; }
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   // Runs once, when the window is created and before it is first shown.
   void Form_Load();

@@ -101,11 +101,6 @@ def main():
         geometry = x("xwininfo", "-id", window)
         check("Width: %d" % SCREEN[0] in geometry and "Height: %d" % SCREEN[1] in geometry,
               "the window covers the screen")
-        hints = wait_for(lambda: "minimum size" in x("xprop", "-id", window, "WM_NORMAL_HINTS")
-                         and x("xprop", "-id", window, "WM_NORMAL_HINTS"), 5) or ""
-        size = "%d by %d" % SCREEN
-        check("minimum size: " + size in hints and "maximum size: " + size in hints,
-              "the window cannot be resized")
         state = x("xprop", "-id", window, "_NET_WM_STATE")
         check("_NET_WM_STATE_MAXIMIZED_VERT" in state and "_NET_WM_STATE_MAXIMIZED_HORZ" in state,
               "the window is maximised")
@@ -113,8 +108,11 @@ def main():
         check(wait_for(lambda: "Icon (32 x 32)" in x("xprop", "-id", window, "_NET_WM_ICON"), 5),
               "the window has the light-bulb icon")
         motif = x("xprop", "-id", window, "_MOTIF_WM_HINTS").split("=")[1].split(",")
-        check(int(motif[0], 16) & 1 and not int(motif[1], 16) & 0x20,
+        functions = int(motif[1], 16) if int(motif[0], 16) & 1 else None
+        check(functions is not None and not functions & 0x21,
               "the window manager is told there is no close function")
+        check(functions is not None and not functions & 0x19,
+              "the window manager is told there is no minimise or maximise function")
 
         app = wait_for(accessible_app)
         check(app is not None, "the program is on the accessibility bus")

@@ -9,6 +9,7 @@
 #include <QTranslator>
 
 #include "window/control_table.h"
+#include "window/frame_box.h"
 
 namespace velkari::ui {
 namespace {
@@ -50,6 +51,7 @@ void SetUpApplication(QApplication& app) {
       Qt::QueuedConnection);
   MapDesignFont(app);
   LoadTurkishQtTexts(app);
+  InstallFrameBoxAccessibility();
 }
 
 }  // namespace velkari::ui

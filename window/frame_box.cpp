@@ -2,6 +2,7 @@
 #include "window/frame_box.h"
 
 #include <qdrawutil.h>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QStyle>
 
@@ -10,7 +11,16 @@ namespace {
 
 constexpr int kCaptionIndent = 8;  // pixels from the frame's left edge
 
+QAccessibleInterface* FrameBoxAccessible(const QString&, QObject* object) {
+  if (auto* frame = qobject_cast<FrameBox*>(object)) {
+    return new QAccessibleWidget(frame, QAccessible::Grouping);
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+void InstallFrameBoxAccessibility() { QAccessible::installFactory(FrameBoxAccessible); }
 
 FrameBox::FrameBox(const QString& title, QWidget* parent) : QWidget(parent), title_(title) {}
 

@@ -27,4 +27,8 @@ class FrameBox : public QWidget {
   QString title_;
 };
 
+// Lets screen readers see every FrameBox as a group of controls, as they see
+// a QGroupBox. Call once, when the application starts.
+void InstallFrameBoxAccessibility();
+
 }  // namespace velkari::ui

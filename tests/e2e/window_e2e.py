@@ -129,7 +129,8 @@ def main():
         check({"Hesapla ", "ÇIKIŞ"} <= set(buttons), "both buttons are named")
         check(any(n.getRoleName() in ("image", "label") and n.description for n in nodes),
               "the pictures are described")
-        groups = {n.name for n in nodes if n.getRoleName() == "grouping"}
+        # Qt gives groups the AT-SPI role "panel"; a plain widget is a "filler".
+        groups = {n.name for n in nodes if n.getRoleName() == "panel"}
         check({"Telif Hakkı", "Uyarı"} <= groups, "the frames are named groups")
 
         counts = ["30", "20", "35", "25", "8", "4", "5", "10"]

@@ -10,13 +10,13 @@
 
 #include "window/control_table.h"
 #include "window/frame_box.h"
+#include "window/qt_text.h"
 
 namespace velkari::ui {
 namespace {
 
 void MapDesignFont(QApplication& app) {
-  const QString design =
-      QString::fromUtf8(kDesignFontFamily.data(), static_cast<qsizetype>(kDesignFontFamily.size()));
+  const QString design = ToQString(kDesignFontFamily);
   // Liberation Sans has the metrics of the faces the window was laid out
   // with and every Turkish letter; DejaVu Sans is the fallback.
   QFont::insertSubstitutions(design,

@@ -11,13 +11,10 @@
 
 #include "window/frame_box.h"
 #include "window/picture_box.h"
+#include "window/qt_text.h"
 
 namespace velkari::ui {
 namespace {
-
-QString FromView(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QColor ToColor(Colour colour, const QPalette& system) {
   switch (colour) {
@@ -34,7 +31,7 @@ QColor ToColor(Colour colour, const QPalette& system) {
 }
 
 QFont ToFont(FontSpec spec) {
-  QFont font(FromView(kDesignFontFamily));
+  QFont font(ToQString(kDesignFontFamily));
   font.setPointSizeF(spec.points);
   font.setBold(spec.bold);
   return font;
@@ -53,7 +50,7 @@ void ApplyColours(QWidget* widget, const ControlSpec& spec) {
 }
 
 QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
-  const QString text = FromView(spec.text);
+  const QString text = ToQString(spec.text);
   switch (spec.kind) {
     case ControlKind::PictureBox:
       return new PictureBox(parent);
@@ -86,7 +83,7 @@ QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
 }  // namespace
 
 QString ControlObjectName(const ControlSpec& spec) {
-  QString name = FromView(spec.name);
+  QString name = ToQString(spec.name);
   if (spec.index != kNoIndex) name += QStringLiteral("(%1)").arg(spec.index);
   return name;
 }
@@ -107,9 +104,9 @@ void NameControl(const ControlSpec& spec, QWidget* widget) {
   const std::string_view name = !spec.accessible_name.empty() || spec.kind != ControlKind::Frame
                                     ? spec.accessible_name
                                     : spec.text;
-  if (!name.empty()) widget->setAccessibleName(FromView(name));
+  if (!name.empty()) widget->setAccessibleName(ToQString(name));
   if (!spec.accessible_description.empty())
-    widget->setAccessibleDescription(FromView(spec.accessible_description));
+    widget->setAccessibleDescription(ToQString(spec.accessible_description));
 }
 
 }  // namespace velkari::ui

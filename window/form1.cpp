@@ -16,6 +16,7 @@
 #include "window/control_table.h"
 #include "window/frame_box.h"
 #include "window/picture_box.h"
+#include "window/qt_text.h"
 #include "window/taskbar.h"
 
 namespace velkari::ui {
@@ -43,8 +44,7 @@ std::string UserDecimalSeparator() { return QLocale::system().decimalPoint().toS
 
 Form1::Form1(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(
-      QString::fromUtf8(kWindowCaption.data(), static_cast<qsizetype>(kWindowCaption.size())));
+  setWindowTitle(ToQString(kWindowCaption));
   // A fixed dialog border: a title bar with the system menu and a close
   // button, nothing to minimise or maximise with (so a maximised window is
   // never restored to a size the user could drag), no border to resize by.
@@ -68,8 +68,7 @@ void Form1::CreateControls() {
   for (const ControlSpec& spec : kControls) {
     QWidget* parent = this;
     if (!spec.parent.empty()) {
-      parent = findChild<QWidget*>(
-          QString::fromUtf8(spec.parent.data(), static_cast<qsizetype>(spec.parent.size())));
+      parent = findChild<QWidget*>(ToQString(spec.parent));
     }
     CreateControl(spec, parent);
   }

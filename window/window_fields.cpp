@@ -5,26 +5,19 @@
 #include <QString>
 
 #include "window/message_box.h"
+#include "window/qt_text.h"
 
 namespace velkari::ui {
-namespace {
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
 std::string WindowFields::Text(int field) const {
   return boxes_.at(static_cast<std::size_t>(field - 1))->text().toStdString();
 }
 
 void WindowFields::SetText(int field, std::string_view text) {
-  boxes_.at(static_cast<std::size_t>(field - 1))->setText(FromUtf8(text));
+  boxes_.at(static_cast<std::size_t>(field - 1))->setText(ToQString(text));
 }
 
 void WindowFields::ShowMessage(std::string_view prompt) {
-  ShowMessageBox(&window_, FromUtf8(prompt));
+  ShowMessageBox(&window_, ToQString(prompt));
 }
 
 }  // namespace velkari::ui

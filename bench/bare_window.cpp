@@ -17,16 +17,16 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QWidget window;
   QHash<QString, QWidget*> frames;
-  for (const auto& spec : velkari::ui::kControls) {
-    QWidget* parent = spec.parent.empty()
+  for (const auto& row : velkari::ui::kControls) {
+    QWidget* parent = row.parent.empty()
                           ? &window
                           : frames.value(QString::fromUtf8(
-                                spec.parent.data(), static_cast<qsizetype>(spec.parent.size())));
+                                row.parent.data(), static_cast<qsizetype>(row.parent.size())));
     QWidget* widget = nullptr;
-    switch (spec.kind) {
+    switch (row.kind) {
       case ControlKind::Frame:
         widget = new QGroupBox(parent);
-        frames.insert(QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())),
+        frames.insert(QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())),
                       widget);
         break;
       case ControlKind::PushButton:
@@ -40,8 +40,8 @@ int main(int argc, char* argv[]) {
         widget = new QLabel(parent);
         break;
     }
-    widget->setGeometry(spec.place.left / 15, spec.place.top / 15, spec.place.width / 15,
-                        spec.place.height / 15);
+    widget->setGeometry(row.place.left / 15, row.place.top / 15, row.place.width / 15,
+                        row.place.height / 15);
   }
   // As velkari does: cover the screen even where no window manager maximises.
   if (const QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());

@@ -30,28 +30,28 @@ QColor ToColor(Colour colour, const QPalette& system) {
   return {};
 }
 
-QFont ToFont(FontSpec spec) {
+QFont ToFont(FontStyle style) {
   QFont font(ToQString(kDesignFontFamily));
-  font.setPointSizeF(spec.points);
-  font.setBold(spec.bold);
+  font.setPointSizeF(style.points);
+  font.setBold(style.bold);
   return font;
 }
 
-void ApplyColours(QWidget* widget, const ControlSpec& spec) {
+void ApplyColours(QWidget* widget, const ControlRow& row) {
   QPalette palette = widget->palette();
-  if (spec.back != Colour::System) {
-    palette.setColor(QPalette::Window, ToColor(spec.back, palette));
+  if (row.back != Colour::System) {
+    palette.setColor(QPalette::Window, ToColor(row.back, palette));
     widget->setAutoFillBackground(true);
   }
-  if (spec.fore != Colour::System) {
-    palette.setColor(QPalette::WindowText, ToColor(spec.fore, palette));
+  if (row.fore != Colour::System) {
+    palette.setColor(QPalette::WindowText, ToColor(row.fore, palette));
   }
   widget->setPalette(palette);
 }
 
-QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
-  const QString text = ToQString(spec.text);
-  switch (spec.kind) {
+QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
+  const QString text = ToQString(row.text);
+  switch (row.kind) {
     case ControlKind::PictureBox:
       return new PictureBox(parent);
     case ControlKind::Frame:
@@ -82,31 +82,31 @@ QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
 
 }  // namespace
 
-QString ControlObjectName(const ControlSpec& spec) {
-  QString name = ToQString(spec.name);
-  if (spec.index != kNoIndex) name += QStringLiteral("(%1)").arg(spec.index);
+QString ControlObjectName(const ControlRow& row) {
+  QString name = ToQString(row.name);
+  if (row.index != kNoIndex) name += QStringLiteral("(%1)").arg(row.index);
   return name;
 }
 
-QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
-  QWidget* widget = MakeWidget(spec, parent);
-  widget->setObjectName(ControlObjectName(spec));
-  widget->setGeometry(TwipsToPixels(spec.place.left), TwipsToPixels(spec.place.top),
-                      TwipsToPixels(spec.place.width), TwipsToPixels(spec.place.height));
-  widget->setFont(ToFont(spec.font));
-  ApplyColours(widget, spec);
-  widget->setEnabled(spec.enabled);
+QWidget* CreateControl(const ControlRow& row, QWidget* parent) {
+  QWidget* widget = MakeWidget(row, parent);
+  widget->setObjectName(ControlObjectName(row));
+  widget->setGeometry(TwipsToPixels(row.place.left), TwipsToPixels(row.place.top),
+                      TwipsToPixels(row.place.width), TwipsToPixels(row.place.height));
+  widget->setFont(ToFont(row.font));
+  ApplyColours(widget, row);
+  widget->setEnabled(row.enabled);
   return widget;
 }
 
-void NameControl(const ControlSpec& spec, QWidget* widget) {
+void NameControl(const ControlRow& row, QWidget* widget) {
   // A frame is named by its caption, which it paints itself.
-  const std::string_view name = !spec.accessible_name.empty() || spec.kind != ControlKind::Frame
-                                    ? spec.accessible_name
-                                    : spec.text;
+  const std::string_view name = !row.accessible_name.empty() || row.kind != ControlKind::Frame
+                                    ? row.accessible_name
+                                    : row.text;
   if (!name.empty()) widget->setAccessibleName(ToQString(name));
-  if (!spec.accessible_description.empty())
-    widget->setAccessibleDescription(ToQString(spec.accessible_description));
+  if (!row.accessible_description.empty())
+    widget->setAccessibleDescription(ToQString(row.accessible_description));
 }
 
 }  // namespace velkari::ui

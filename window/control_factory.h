@@ -10,15 +10,15 @@ namespace velkari::ui {
 
 // The object name a control gets: its name, and for a member of a control
 // array its index in brackets, as in "Label1(3)".
-QString ControlObjectName(const ControlSpec& spec);
+QString ControlObjectName(const ControlRow& row);
 
-// Makes the widget that `spec` describes, as a child of `parent`, placed,
+// Makes the widget that `row` describes, as a child of `parent`, placed,
 // sized, coloured and captioned as the table says. Pictures are left empty.
-QWidget* CreateControl(const ControlSpec& spec, QWidget* parent);
+QWidget* CreateControl(const ControlRow& row, QWidget* parent);
 
-// Gives `widget` the accessible name and description of `spec`, for screen
+// Gives `widget` the accessible name and description of `row`, for screen
 // readers. Kept apart from CreateControl because the first accessible name
 // starts the accessibility bridge, which need not delay the window's map.
-void NameControl(const ControlSpec& spec, QWidget* widget);
+void NameControl(const ControlRow& row, QWidget* widget);
 
 }  // namespace velkari::ui

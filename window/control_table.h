@@ -31,12 +31,12 @@ enum class Colour {
   DarkBlue,        // 0x0000C0
 };
 
-struct FontSpec {
+struct FontStyle {
   double points;
   bool bold;
 };
 
-inline constexpr FontSpec kDefaultFont{8.25, false};
+inline constexpr FontStyle kDefaultFont{8.25, false};
 
 // The face the window was drawn with; the application maps it to an
 // installed sans face with full Turkish coverage.
@@ -44,14 +44,14 @@ inline constexpr std::string_view kDesignFontFamily = "MS Sans Serif";
 
 inline constexpr int kNoIndex = -1;
 
-struct ControlSpec {
+struct ControlRow {
   std::string_view name;
   int index;  // member of a control array, or kNoIndex
   ControlKind kind;
   std::string_view parent;  // a frame's name, or empty for the window
   TwipRect place;           // relative to the parent
   std::string_view text;
-  FontSpec font;
+  FontStyle font;
   Colour fore;
   Colour back;
   int tab_index;
@@ -71,16 +71,16 @@ inline constexpr std::string_view kRightsNotice =
 namespace detail {
 using K = ControlKind;
 using C = Colour;
-inline constexpr FontSpec kNormal = kDefaultFont;
-inline constexpr FontSpec kBold{8.25, true};
+inline constexpr FontStyle kNormal = kDefaultFont;
+inline constexpr FontStyle kBold{8.25, true};
 
-constexpr ControlSpec Field(std::string_view name, int left, int top, int width,
+constexpr ControlRow Field(std::string_view name, int left, int top, int width,
                             int tab_index, bool enabled, std::string_view accessible) {
   return {name, kNoIndex, K::TextBox, {}, {left, top, width, 285}, {}, kNormal,
           C::System, C::System, tab_index, enabled, accessible, {}};
 }
 
-constexpr ControlSpec Caption(int index, int left, int top, int width, std::string_view text,
+constexpr ControlRow Caption(int index, int left, int top, int width, std::string_view text,
                               int tab_index) {
   return {"Label1", index, K::Label, {}, {left, top, width, 255}, text, kNormal,
           C::Blue, C::InfoBackground, tab_index, true, {}, {}};
@@ -91,23 +91,23 @@ constexpr ControlSpec Caption(int index, int left, int top, int width, std::stri
 // Every control of the window, in the window's control order.
 // clang-format off
 inline constexpr std::array kControls{
-    ControlSpec{"Picture2", kNoIndex, detail::K::PictureBox, {}, {120, 120, 855, 855}, {},
+    ControlRow{"Picture2", kNoIndex, detail::K::PictureBox, {}, {120, 120, 855, 855}, {},
                 kDefaultFont, Colour::System, Colour::System, 38, true,
                 "Kep", "Sarı bir mezuniyet kepi çizimi"},
-    ControlSpec{"Picture1", kNoIndex, detail::K::PictureBox, {}, {8040, 1440, 3735, 3735}, {},
+    ControlRow{"Picture1", kNoIndex, detail::K::PictureBox, {}, {8040, 1440, 3735, 3735}, {},
                 kDefaultFont, Colour::System, Colour::System, 35, true,
                 "Kronometre", "Kronometre tutan bir el fotoğrafı"},
-    ControlSpec{"Frame2", kNoIndex, detail::K::Frame, {}, {240, 7560, 2895, 1095}, "Uyarı",
+    ControlRow{"Frame2", kNoIndex, detail::K::Frame, {}, {240, 7560, 2895, 1095}, "Uyarı",
                 kDefaultFont, Colour::Blue, Colour::InfoBackground, 33, true, {}, {}},
-    ControlSpec{"Label4", kNoIndex, detail::K::Label, "Frame2", {240, 240, 2535, 735},
+    ControlRow{"Label4", kNoIndex, detail::K::Label, "Frame2", {240, 240, 2535, 735},
                 "  Bu puanlar, Final Dergisi Dershanelerinin tahmini puan hesaplarmalarına göre "
                 "hazırlanmıştır.",
                 kDefaultFont, Colour::Blue, Colour::InfoBackground, 34, true, {}, {}},
-    ControlSpec{"Command1", kNoIndex, detail::K::PushButton, {}, {3960, 3600, 1695, 375}, "ÇIKIŞ",
+    ControlRow{"Command1", kNoIndex, detail::K::PushButton, {}, {3960, 3600, 1695, 375}, "ÇIKIŞ",
                 kDefaultFont, Colour::System, Colour::System, 32, true, {}, {}},
-    ControlSpec{"Frame1", kNoIndex, detail::K::Frame, {}, {240, 4800, 5175, 2655}, "Telif Hakkı",
+    ControlRow{"Frame1", kNoIndex, detail::K::Frame, {}, {240, 4800, 5175, 2655}, "Telif Hakkı",
                 {13.5, false}, Colour::Blue, Colour::InfoBackground, 30, true, {}, {}},
-    ControlSpec{"Label3", kNoIndex, detail::K::Label, "Frame1", {240, 480, 4695, 1935},
+    ControlRow{"Label3", kNoIndex, detail::K::Label, "Frame1", {240, 480, 4695, 1935},
                 kRightsNotice, {18, false}, Colour::Blue, Colour::InfoBackground, 31, true, {}, {}},
     detail::Field("Text15", 6240, 3120, 1695, 29, false, "Ham Eşit Ağırlık"),
     detail::Field("Text14", 3960, 3120, 1695, 28, false, "Ham Sözel"),
@@ -126,12 +126,12 @@ inline constexpr std::array kControls{
     detail::Field("Text1",  1560, 1440, 1215, 10, true, "Doğru Matematik"),
     // A standard push button does not paint its back colour, so the blue
     // back colour of the design is not shown.
-    ControlSpec{"b1", kNoIndex, detail::K::PushButton, {}, {1440, 3600, 1935, 375}, "Hesapla ",
+    ControlRow{"b1", kNoIndex, detail::K::PushButton, {}, {1440, 3600, 1935, 375}, "Hesapla ",
                 kDefaultFont, Colour::System, Colour::System, 9, true, {}, {}},
-    ControlSpec{"Label2", 1, detail::K::Label, {}, {8040, 5280, 3735, 255},
+    ControlRow{"Label2", 1, detail::K::Label, {}, {8040, 5280, 3735, 255},
                 "                  KOŞMAK LAZIM !", detail::kBold, Colour::DarkBlue,
                 Colour::InfoBackground, 37, true, {}, {}},
-    ControlSpec{"Label2", 0, detail::K::Label, {}, {8040, 1080, 3735, 375},
+    ControlRow{"Label2", 0, detail::K::Label, {}, {8040, 1080, 3735, 375},
                 "           BAŞARILI OLMAK İÇİN . . .", detail::kBold, Colour::DarkBlue,
                 Colour::InfoBackground, 36, true, {}, {}},
     detail::Caption(13, 240,  3120, 855, "Ham", 26),
@@ -147,7 +147,7 @@ inline constexpr std::array kControls{
     detail::Caption(3,  3240, 1080, 375, "Fen ", 3),
     detail::Caption(2,  240,  1080, 855, "DERSLER", 2),
     detail::Caption(1,  1560, 1080, 855, "Matematik", 1),
-    ControlSpec{"Label1", 0, detail::K::Label, {}, {2160, 120, 5055, 495}, "VELKARI",
+    ControlRow{"Label1", 0, detail::K::Label, {}, {2160, 120, 5055, 495}, "VELKARI",
                 {18, true}, Colour::Blue, Colour::InfoBackground, 0, true, {}, {}},
 };
 

@@ -25,10 +25,10 @@ namespace {
 // The seventh item of the system menu, Close, goes when the window loads.
 constexpr unsigned kTrimmedMenuPosition = 6;
 
-bool TakesFocus(const ControlSpec& spec) {
-  switch (spec.kind) {
+bool TakesFocus(const ControlRow& row) {
+  switch (row.kind) {
     case ControlKind::TextBox:
-      return spec.enabled;
+      return row.enabled;
     case ControlKind::PushButton:
     case ControlKind::PictureBox:
       return true;
@@ -65,12 +65,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 }
 
 void Form1::CreateControls() {
-  for (const ControlSpec& spec : kControls) {
+  for (const ControlRow& row : kControls) {
     QWidget* parent = this;
-    if (!spec.parent.empty()) {
-      parent = findChild<QWidget*>(ToQString(spec.parent));
+    if (!row.parent.empty()) {
+      parent = findChild<QWidget*>(ToQString(row.parent));
     }
-    CreateControl(spec, parent);
+    CreateControl(row, parent);
   }
 
   for (int field = 1; field <= kFieldCount; ++field) {
@@ -92,12 +92,12 @@ void Form1::CreateControls() {
   b1_ = findChild<QPushButton*>(QStringLiteral("b1"));
   command1_ = findChild<QPushButton*>(QStringLiteral("Command1"));
 
-  std::vector<const ControlSpec*> focus_chain;
-  for (const ControlSpec& spec : kControls) {
-    if (TakesFocus(spec)) focus_chain.push_back(&spec);
+  std::vector<const ControlRow*> focus_chain;
+  for (const ControlRow& row : kControls) {
+    if (TakesFocus(row)) focus_chain.push_back(&row);
   }
   std::sort(focus_chain.begin(), focus_chain.end(),
-            [](const ControlSpec* a, const ControlSpec* b) { return a->tab_index < b->tab_index; });
+            [](const ControlRow* a, const ControlRow* b) { return a->tab_index < b->tab_index; });
   for (std::size_t i = 1; i < focus_chain.size(); ++i) {
     setTabOrder(findChild<QWidget*>(ControlObjectName(*focus_chain[i - 1])),
                 findChild<QWidget*>(ControlObjectName(*focus_chain[i])));
@@ -122,8 +122,8 @@ void Form1::Show() {
 }
 
 void Form1::NameControls() {
-  for (const ControlSpec& spec : kControls) {
-    NameControl(spec, findChild<QWidget*>(ControlObjectName(spec)));
+  for (const ControlRow& row : kControls) {
+    NameControl(row, findChild<QWidget*>(ControlObjectName(row)));
   }
 }
 

@@ -18,16 +18,10 @@
 #include "window/picture_box.h"
 #include "window_test_support.h"
 
-using velkari::testing::ShownWindow;
-using velkari::ui::Form1;
-
-class Form1Test : public QObject {
+class Form1Test : public velkari::testing::WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<ShownWindow> window_;
-  Form1* form_ = nullptr;
-
   QStringList Fields() const { return window_->Fields(); }
   void Type(int field, const QString& text) {
     velkari::testing::TypeInto(form_->Text(field), text);
@@ -35,13 +29,6 @@ class Form1Test : public QObject {
   static QString Local(const QString& number) { return velkari::testing::LocalNumber(number); }
 
  private slots:
-  void init() {
-    window_ = std::make_unique<ShownWindow>();
-    form_ = &window_->form();
-    QVERIFY(window_->WaitUntilReady());
-  }
-  void cleanup() { window_.reset(); }
-
   void startsEmptyWithoutMessages() {
     for (int field = 1; field <= 15; ++field) {
       QCOMPARE(form_->Text(field)->objectName(), QStringLiteral("Text%1").arg(field));

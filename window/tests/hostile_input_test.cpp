@@ -14,16 +14,11 @@
 #include "window_test_support.h"
 
 using velkari::testing::LocalNumber;
-using velkari::testing::ShownWindow;
-using velkari::ui::Form1;
 
-class HostileInputTest : public QObject {
+class HostileInputTest : public velkari::testing::WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<ShownWindow> window_;
-  Form1* form_ = nullptr;
-
   void ExpectEveryFieldANumber() {
     const std::string separator = QLocale::system().decimalPoint().toStdString();
     for (int field = 1; field <= 15; ++field) {
@@ -34,13 +29,6 @@ class HostileInputTest : public QObject {
   }
 
  private slots:
-  void init() {
-    window_ = std::make_unique<ShownWindow>();
-    form_ = &window_->form();
-    QVERIFY(window_->WaitUntilReady());
-  }
-  void cleanup() { window_.reset(); }
-
   void megabytePasteIsOneWrongCount() {
     const QString huge(1 << 20, QLatin1Char('9'));
     QApplication::clipboard()->setText(huge);

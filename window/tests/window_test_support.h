@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include "window/application.h"
 #include "window/form1.h"
@@ -95,6 +96,24 @@ class ShownWindow {
  private:
   ui::Form1 form_;
   ModalWatcher watcher_;
+};
+
+// A Qt Test object whose every test starts with a freshly shown window and
+// ends with it gone.
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ protected:
+  std::unique_ptr<ShownWindow> window_;
+  ui::Form1* form_ = nullptr;
+
+ private slots:
+  void init() {
+    window_ = std::make_unique<ShownWindow>();
+    form_ = &window_->form();
+    QVERIFY(window_->WaitUntilReady());
+  }
+  void cleanup() { window_.reset(); }
 };
 
 // Replaces the text of `field` by typing `text` key by key, whatever its

@@ -147,6 +147,10 @@ def main():
         click_at(buttons["Hesapla "])
         box = wait_for(lambda: window_id("velkari\""), 10)
         check(box is not None, "a wrong count brings up the message box")
+        alert = wait_for(lambda: [n for n in descendants(app) if n.getRoleName() == "alert"], 10)
+        check(alert is not None and alert[0].name == "velkari"
+              and any(n.name == "Yanlış Değer Girdiniz !" for n in descendants(alert[0])),
+              "a screen reader reads the box as the alert 'velkari' with its message")
         tamam = wait_for(lambda: [n for n in descendants(app)
                                   if n.getRoleName() == "push button" and n.name == "Tamam"], 10)
         check(tamam is not None and len(tamam) == 1, "the message box has one button, Tamam")

@@ -4,7 +4,8 @@
 reader reads it: xdotool types and clicks, AT-SPI tells what the window shows.
 
 Run inside its own D-Bus session (dbus-run-session), which starts the
-accessibility bus on demand. Usage: window_e2e.py PATH-TO-velkari
+accessibility bus on demand.
+Usage: window_e2e.py PATH-TO-velkari [LOCALE SEPARATOR]   (default C.UTF-8 .)
 """
 import os
 import subprocess
@@ -14,6 +15,8 @@ import time
 import pyatspi
 
 PROGRAM = sys.argv[1]
+LOCALE = sys.argv[2] if len(sys.argv) > 3 else "C.UTF-8"
+SEPARATOR = sys.argv[3] if len(sys.argv) > 3 else "."
 SCREEN = (1280, 1024)
 FAILURES = []
 
@@ -91,7 +94,7 @@ def main():
     server, display = start_xvfb()
     os.environ["DISPLAY"] = display
     os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-    os.environ["LC_ALL"] = "C.UTF-8"
+    os.environ["LC_ALL"] = LOCALE
     program = subprocess.Popen([PROGRAM], stderr=subprocess.DEVNULL)
     try:
         window = wait_for(lambda: window_id("Velkari Programı"))
@@ -138,7 +141,8 @@ def main():
             click_at(fields[name])
             x("xdotool", "type", "--delay", "5", count)
         click_at(buttons["Hesapla "])
-        expected = ["28", "19", "33.75", "22.5", "226.94175", "234.853", "238.22525"]
+        expected = [number.replace(".", SEPARATOR) for number in
+                    ["28", "19", "33.75", "22.5", "226.94175", "234.853", "238.22525"]]
         shown = wait_for(lambda: [text_of(fields[n]) for n in names[8:]] == expected and True)
         check(shown is not None, "Hesapla shows the worked example's nets and scores")
 

@@ -17,6 +17,7 @@ build_packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-
 # What the tests need on top.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils locales
   clang libclang-rt-14-dev valgrind python3 dbus-daemon at-spi2-core python3-pyatspi xdotool
+  openbox
   mingw-w64 wine wine64 desktop-file-utils appstream lintian dpkg-dev file fakeroot)
 # The regional settings the window tests switch between.
 test_locales=(en_US.UTF-8 tr_TR.UTF-8 de_DE.UTF-8 ar_EG.UTF-8)

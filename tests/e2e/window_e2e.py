@@ -5,8 +5,9 @@ reader reads it: xdotool types and clicks, AT-SPI tells what the window shows.
 
 Run inside its own D-Bus session (dbus-run-session), which starts the
 accessibility bus on demand.
-Usage: window_e2e.py PATH-TO-velkari [LOCALE SEPARATOR]   (default C.UTF-8 .)
+Usage: window_e2e.py PATH-TO-velkari [--locale L --separator S] [--wm openbox]
 """
+import argparse
 import os
 import subprocess
 import sys
@@ -14,9 +15,13 @@ import time
 
 import pyatspi
 
-PROGRAM = sys.argv[1]
-LOCALE = sys.argv[2] if len(sys.argv) > 3 else "C.UTF-8"
-SEPARATOR = sys.argv[3] if len(sys.argv) > 3 else "."
+parser = argparse.ArgumentParser()
+parser.add_argument("program")
+parser.add_argument("--locale", default="C.UTF-8")
+parser.add_argument("--separator", default=".")
+parser.add_argument("--wm", help="a window manager to run, such as openbox")
+ARGS = parser.parse_args()
+PROGRAM, LOCALE, SEPARATOR = ARGS.program, ARGS.locale, ARGS.separator
 SCREEN = (1280, 1024)
 FAILURES = []
 
@@ -95,16 +100,29 @@ def main():
     os.environ["DISPLAY"] = display
     os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     os.environ["LC_ALL"] = LOCALE
+    manager = None
+    if ARGS.wm:
+        manager = subprocess.Popen([ARGS.wm], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        check(wait_for(lambda: "window id" in x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"), 10),
+              "the window manager runs")
     program = subprocess.Popen([PROGRAM], stderr=subprocess.DEVNULL)
     try:
         window = wait_for(lambda: window_id("Velkari Programı"))
         check(window is not None, "the window appears on the X server")
         if window is None:
             return
-        geometry = x("xwininfo", "-id", window)
-        check("Width: %d" % SCREEN[0] in geometry and "Height: %d" % SCREEN[1] in geometry,
-              "the window covers the screen")
-        state = x("xprop", "-id", window, "_NET_WM_STATE")
+        state = wait_for(lambda: "MAXIMIZED_VERT" in x("xprop", "-id", window, "_NET_WM_STATE")
+                         and x("xprop", "-id", window, "_NET_WM_STATE"), 5) or ""
+        place = dict(line.strip().split(":", 1) for line in x("xwininfo", "-id", window).splitlines()
+                     if line.strip().startswith(("Absolute", "Width", "Height")))
+        left, top = int(place["Absolute upper-left X"]), int(place["Absolute upper-left Y"])
+        width, height = int(place["Width"]), int(place["Height"])
+        if ARGS.wm:
+            check(left >= 0 and top >= 0 and left + width <= SCREEN[0]
+                  and top + height <= SCREEN[1] and width == SCREEN[0],
+                  "the maximised window fits the screen beside the window manager's title bar")
+        else:
+            check((left, top, width, height) == (0, 0) + SCREEN, "the window covers the screen")
         check("_NET_WM_STATE_MAXIMIZED_VERT" in state and "_NET_WM_STATE_MAXIMIZED_HORZ" in state,
               "the window is maximised")
         check("_NET_WM_STATE_SKIP_TASKBAR" in state, "the window is kept off the taskbar")
@@ -172,6 +190,8 @@ def main():
     finally:
         if program.poll() is None:
             program.kill()
+        if manager is not None:
+            manager.kill()
         server.terminate()
     if FAILURES:
         sys.exit(1)

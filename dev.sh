@@ -55,12 +55,12 @@ preset() {
   if [ "${CI:-}" = true ]; then echo ci; else echo dev; fi
 }
 
-jobs() { nproc 2>/dev/null || echo 2; }
+job_count() { nproc 2>/dev/null || echo 2; }
 
 # build PRESET [CMAKE-ARGS...]
 build() {
   cmake --preset "$1" "${@:2}" >/dev/null
-  cmake --build --preset "$1" -j "$(jobs)"
+  cmake --build --preset "$1" -j "$(job_count)"
 }
 
 case "${1:-}" in
@@ -73,11 +73,11 @@ case "${1:-}" in
     ensure_packages "${build_packages[@]}" "${test_packages[@]}"
     ensure_locales "${test_locales[@]}"
     build "$(preset)"
-    ctest --preset "$(preset)" -j "$(jobs)"
+    ctest --preset "$(preset)" -j "$(job_count)"
     # Everything again under AddressSanitizer, UndefinedBehaviorSanitizer and
     # LeakSanitizer, then each fuzz target for a bounded time.
     build asan
-    ctest --preset asan -j "$(jobs)"
+    ctest --preset asan -j "$(job_count)"
     build fuzz -DVELKARI_FUZZ_SECONDS=60
     ctest --preset fuzz -L fuzz -j 2
     ;;

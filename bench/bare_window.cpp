@@ -11,23 +11,21 @@
 #include <QWidget>
 
 #include "window/control_table.h"
+#include "window/qt_text.h"
 
 int main(int argc, char* argv[]) {
   using velkari::ui::ControlKind;
+  using velkari::ui::ToQString;
   QApplication app(argc, argv);
   QWidget window;
   QHash<QString, QWidget*> frames;
   for (const auto& row : velkari::ui::kControls) {
-    QWidget* parent = row.parent.empty()
-                          ? &window
-                          : frames.value(QString::fromUtf8(
-                                row.parent.data(), static_cast<qsizetype>(row.parent.size())));
+    QWidget* parent = row.parent.empty() ? &window : frames.value(ToQString(row.parent));
     QWidget* widget = nullptr;
     switch (row.kind) {
       case ControlKind::Frame:
         widget = new QGroupBox(parent);
-        frames.insert(QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())),
-                      widget);
+        frames.insert(ToQString(row.name), widget);
         break;
       case ControlKind::PushButton:
         widget = new QPushButton(parent);

@@ -14,7 +14,6 @@
 #include "calc/calculate_scores.h"
 #include "window/control_factory.h"
 #include "window/control_table.h"
-#include "window/frame_box.h"
 #include "window/picture_box.h"
 #include "window/qt_text.h"
 #include "window/taskbar.h"
@@ -65,12 +64,10 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 }
 
 void Form1::CreateControls() {
-  for (const ControlRow& row : kControls) {
-    QWidget* parent = this;
-    if (!row.parent.empty()) {
-      parent = findChild<QWidget*>(ToQString(row.parent));
-    }
-    CreateControl(row, parent);
+  for (std::size_t i = 0; i < kControls.size(); ++i) {
+    const ControlRow& row = kControls[i];
+    QWidget* parent = row.parent.empty() ? this : findChild<QWidget*>(ToQString(row.parent));
+    controls_[i] = CreateControl(row, parent);
   }
 
   for (int field = 1; field <= kFieldCount; ++field) {
@@ -83,24 +80,22 @@ void Form1::CreateControls() {
   for (std::size_t i = 0; i < label2_.size(); ++i) {
     label2_[i] = findChild<QLabel*>(QStringLiteral("Label2(%1)").arg(i));
   }
-  label3_ = findChild<QLabel*>(QStringLiteral("Label3"));
-  label4_ = findChild<QLabel*>(QStringLiteral("Label4"));
-  frame1_ = findChild<FrameBox*>(QStringLiteral("Frame1"));
-  frame2_ = findChild<FrameBox*>(QStringLiteral("Frame2"));
   picture1_ = findChild<PictureBox*>(QStringLiteral("Picture1"));
   picture2_ = findChild<PictureBox*>(QStringLiteral("Picture2"));
   b1_ = findChild<QPushButton*>(QStringLiteral("b1"));
   command1_ = findChild<QPushButton*>(QStringLiteral("Command1"));
 
-  std::vector<const ControlRow*> focus_chain;
-  for (const ControlRow& row : kControls) {
-    if (TakesFocus(row)) focus_chain.push_back(&row);
+  // Positions in the control table of the controls that take the focus, in
+  // tab order.
+  std::vector<std::size_t> focus_chain;
+  for (std::size_t i = 0; i < kControls.size(); ++i) {
+    if (TakesFocus(kControls[i])) focus_chain.push_back(i);
   }
-  std::sort(focus_chain.begin(), focus_chain.end(),
-            [](const ControlRow* a, const ControlRow* b) { return a->tab_index < b->tab_index; });
+  std::sort(focus_chain.begin(), focus_chain.end(), [](std::size_t a, std::size_t b) {
+    return kControls[a].tab_index < kControls[b].tab_index;
+  });
   for (std::size_t i = 1; i < focus_chain.size(); ++i) {
-    setTabOrder(findChild<QWidget*>(ControlObjectName(*focus_chain[i - 1])),
-                findChild<QWidget*>(ControlObjectName(*focus_chain[i])));
+    setTabOrder(controls_[focus_chain[i - 1]], controls_[focus_chain[i]]);
   }
 }
 
@@ -122,9 +117,7 @@ void Form1::Show() {
 }
 
 void Form1::NameControls() {
-  for (const ControlRow& row : kControls) {
-    NameControl(row, findChild<QWidget*>(ControlObjectName(row)));
-  }
+  for (std::size_t i = 0; i < kControls.size(); ++i) NameControl(kControls[i], controls_[i]);
 }
 
 void Form1::Form_Load() { system_menu_.RemoveItemByPosition(kTrimmedMenuPosition); }

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "calc/field_set.h"
+#include "window/control_table.h"
 #include "window/system_menu.h"
 #include "window/window_fields.h"
 
@@ -15,7 +16,6 @@ class QPushButton;
 
 namespace velkari::ui {
 
-class FrameBox;
 class PictureBox;
 
 // The program's only window: the grid of fifteen fields, the two buttons and
@@ -49,13 +49,11 @@ class Form1 : public QWidget {
   void SetPictures();
   void NameControls();
 
+  // Every control, at its position in the control table.
+  std::array<QWidget*, kControls.size()> controls_{};
   WindowFields::Boxes text_{};
   std::array<QLabel*, 14> label1_{};
   std::array<QLabel*, 2> label2_{};
-  QLabel* label3_ = nullptr;
-  QLabel* label4_ = nullptr;
-  FrameBox* frame1_ = nullptr;
-  FrameBox* frame2_ = nullptr;
   PictureBox* picture1_ = nullptr;
   PictureBox* picture2_ = nullptr;
   QPushButton* b1_ = nullptr;

@@ -11,7 +11,7 @@
 #include <QWidget>
 
 #include "window/control_table.h"
-#include "window/qt_text.h"
+#include "window/qt/qt_text.h"
 
 int main(int argc, char* argv[]) {
   using velkari::ui::ControlKind;

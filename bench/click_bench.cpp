@@ -14,8 +14,8 @@
 
 #include "calc/calculate_scores.h"
 #include "calc/memory_field_set.h"
-#include "window/application.h"
-#include "window/form1.h"
+#include "window/qt/application.h"
+#include "window/qt/form1.h"
 
 namespace {
 

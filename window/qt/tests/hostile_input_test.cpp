@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "calc/number_text.h"
-#include "window/form1.h"
+#include "window/qt/form1.h"
 #include "window_test_support.h"
 
 using velkari::testing::LocalNumber;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/application.h"
+#include "window/qt/application.h"
 
 #include <QApplication>
 #include <QFont>
@@ -9,8 +9,8 @@
 #include <QTranslator>
 
 #include "window/control_table.h"
-#include "window/frame_box.h"
-#include "window/qt_text.h"
+#include "window/qt/frame_box.h"
+#include "window/qt/qt_text.h"
 
 namespace velkari::ui {
 namespace {

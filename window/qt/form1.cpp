@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/form1.h"
+#include "window/qt/form1.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "calc/calculate_scores.h"
-#include "window/control_factory.h"
+#include "window/qt/control_factory.h"
 #include "window/control_table.h"
-#include "window/picture_box.h"
-#include "window/qt_text.h"
-#include "window/taskbar.h"
+#include "window/qt/picture_box.h"
+#include "window/qt/qt_text.h"
+#include "window/qt/taskbar.h"
 
 namespace velkari::ui {
 namespace {

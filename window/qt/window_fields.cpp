@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/window_fields.h"
+#include "window/qt/window_fields.h"
 
 #include <QLineEdit>
 #include <QString>
 
-#include "window/message_box.h"
-#include "window/qt_text.h"
+#include "window/qt/message_box.h"
+#include "window/qt/qt_text.h"
 
 namespace velkari::ui {
 std::string WindowFields::Text(int field) const {

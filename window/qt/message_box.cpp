@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/message_box.h"
+#include "window/qt/message_box.h"
 
 #include <QMessageBox>
 #include <QPushButton>

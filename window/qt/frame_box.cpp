@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/frame_box.h"
+#include "window/qt/frame_box.h"
 
 #include <qdrawutil.h>
 #include <QAccessibleWidget>

@@ -14,8 +14,8 @@
 #include <functional>
 #include <memory>
 
-#include "window/application.h"
-#include "window/form1.h"
+#include "window/qt/application.h"
+#include "window/qt/form1.h"
 
 // A Qt Test main() for the window: the application set up as the program
 // sets it up, then the test object's slots.

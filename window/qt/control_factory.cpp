@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/control_factory.h"
+#include "window/qt/control_factory.h"
 
 #include <QFont>
 #include <QLabel>
@@ -9,9 +9,9 @@
 
 #include <limits>
 
-#include "window/frame_box.h"
-#include "window/picture_box.h"
-#include "window/qt_text.h"
+#include "window/qt/frame_box.h"
+#include "window/qt/picture_box.h"
+#include "window/qt/qt_text.h"
 
 namespace velkari::ui {
 namespace {

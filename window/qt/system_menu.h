@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "window/system_menu_model.h"
+#include "window/qt/system_menu_model.h"
 
 class QWidget;
 

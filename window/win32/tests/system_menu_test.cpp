@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "window/system_menu_win32.h"
+#include "window/win32/system_menu.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "calc/calculate_scores.h"
-#include "window/form1.h"
-#include "window/frame_box.h"
-#include "window/picture_box.h"
+#include "window/qt/form1.h"
+#include "window/qt/frame_box.h"
+#include "window/qt/picture_box.h"
 #include "window_test_support.h"
 
 class Form1Test : public velkari::testing::WindowTest {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/taskbar.h"
+#include "window/qt/taskbar.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/system_menu_model.h"
+#include "window/qt/system_menu_model.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/picture_box.h"
+#include "window/qt/picture_box.h"
 
 #include <QPixmap>
 #include <QStyleOptionFocusRect>

@@ -2,7 +2,7 @@
 // Platforms without a system menu of their own: the modelled one.
 #include <QWidget>
 
-#include "window/system_menu.h"
+#include "window/qt/system_menu.h"
 
 namespace velkari::ui {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "calc/field_set.h"
 #include "window/control_table.h"
-#include "window/system_menu.h"
-#include "window/window_fields.h"
+#include "window/qt/system_menu.h"
+#include "window/qt/window_fields.h"
 
 class QLabel;
 class QLineEdit;

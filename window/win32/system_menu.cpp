@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/system_menu_win32.h"
+#include "window/win32/system_menu.h"
 
 #include <windows.h>
 

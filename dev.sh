@@ -16,7 +16,7 @@ build_packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-
   libxcb1-dev fonts-liberation2 qt6-translations-l10n)
 # What the tests need on top.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils locales
-  clang libclang-rt-14-dev valgrind python3 dbus-daemon at-spi2-core python3-pyatspi xdotool
+  clang libclang-rt-14-dev valgrind python3 dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool
   openbox
   mingw-w64 wine wine64 desktop-file-utils appstream lintian dpkg-dev file fakeroot)
 # The regional settings the window tests switch between.
@@ -34,8 +34,8 @@ ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return
   echo "Installing: ${missing[*]}"
-  as_root apt-get update
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  as_root apt-get -o DPkg::Lock::Timeout=600 update
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
 }
 
 ensure_locales() {

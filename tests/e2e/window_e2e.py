@@ -3,198 +3,252 @@
 """The real program on a real X server, driven as a user and read as a screen
 reader reads it: xdotool types and clicks, AT-SPI tells what the window shows.
 
-Run inside its own D-Bus session (dbus-run-session), which starts the
-accessibility bus on demand.
-Usage: window_e2e.py PATH-TO-velkari [--locale L --separator S] [--wm openbox]
+Runs the worked examples of tests/cases/worked_examples.tsv one after another
+in one window, and checks the window itself: where it is, its hints, its
+accessible names, and that ÇIKIŞ ends the program with status 0.
+
+Usage: window_e2e.py PATH-TO-velkari [--locale L --separator S] [--wm COMMAND]
 """
 import argparse
 import os
-import subprocess
 import sys
-import time
 
-import pyatspi
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import START_DEADLINE, Session  # noqa: E402
 
-parser = argparse.ArgumentParser()
-parser.add_argument("program")
-parser.add_argument("--locale", default="C.UTF-8")
-parser.add_argument("--separator", default=".")
-parser.add_argument("--wm", help="a window manager to run, such as openbox")
-ARGS = parser.parse_args()
-PROGRAM, LOCALE, SEPARATOR = ARGS.program, ARGS.locale, ARGS.separator
-SCREEN = (1280, 1024)
-FAILURES = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        FAILURES.append(what)
+CASES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cases",
+                     "worked_examples.tsv")
+CAPTION = "Velkari Programı"
+MESSAGE = "Yanlış Değer Girdiniz !"
+MESSAGE_CAPTION = "velkari"
+COLUMNS = ["Matematik", "Fen", "Türkçe", "Sosyal"]
+# Text1..Text15 by their accessible names.
+FIELD_NAMES = (["Doğru " + c for c in COLUMNS] + ["Yanlış " + c for c in COLUMNS] +
+               ["Net " + c for c in COLUMNS] + ["Ham Sayısal", "Ham Sözel", "Ham Eşit Ağırlık"])
+# How long to watch for a message box that should not come.
+QUIET_SECONDS = 2
 
 
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-         "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        display = ":" + pipe.readline().strip()
-    return server, display
+def read_cases():
+    cases = []
+    with open(CASES, encoding="utf-8") as table:
+        for line in table:
+            if line.startswith("#") or not line.strip():
+                continue
+            cells = line.rstrip("\n").split("\t")
+            messages = [] if cells[16] == "-" else [int(n) for n in cells[16].split(",")]
+            cases.append({"name": cells[0], "counts": cells[1:9], "expected": cells[9:16],
+                          "messages": messages})
+    return cases
 
 
-def x(*command):
-    return subprocess.run(command, check=True, capture_output=True, text=True).stdout
+class Window:
+    """The program's window as the X server and a screen reader see it."""
+
+    def __init__(self, session, separator):
+        import pyatspi  # only now: it connects to the accessibility bus on import
+        from gi.repository import Atspi
+        # A loaded machine answers slowly; libatspi's default is under a second.
+        Atspi.set_timeout(10000, 30000)
+        self.pyatspi = pyatspi
+        self.session = session
+        self.separator = separator
+        self.app = None
+        self.fields = {}
+        self.buttons = {}
+
+    def x_windows(self, title_start):
+        return [line.split()[0] for line in self.session.x("xwininfo", "-root", "-tree").splitlines()
+                if '"' + title_start in line]
+
+    def x_window(self, title_start):
+        found = self.x_windows(title_start)
+        return found[0] if found else None
+
+    def message_windows(self):
+        """The X windows of message boxes: a new box is a new window. Qt's
+        hidden group leader has the same name but no class."""
+        return set(self.x_windows('%s": ("' % MESSAGE_CAPTION))
+
+    def find_application(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == "velkari":
+                return app
+        return None
+
+    def descendants(self, node):
+        found, stack = [], [node]
+        while stack:
+            item = stack.pop()
+            if item is None:
+                continue
+            found.append(item)
+            stack.extend(item.getChildAtIndex(i) for i in range(item.childCount))
+        return found
+
+    def alerts(self):
+        return [node for node in self.descendants(self.app) if node.getRoleName() == "alert"]
+
+    def text(self, name):
+        text = self.fields[name].queryText()
+        return text.getText(0, text.characterCount)
+
+    def texts(self, names):
+        return [self.text(name) for name in names]
+
+    def centre(self, node):
+        extents = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        return str(extents.x + extents.width // 2), str(extents.y + extents.height // 2)
+
+    def click(self, node):
+        self.session.x("xdotool", "mousemove", *self.centre(node), "click", "1")
+
+    def type_into(self, name, text):
+        command = ["xdotool", "mousemove", *self.centre(self.fields[name]), "click", "1",
+                   "key", "ctrl+a", "BackSpace"]
+        if text:
+            command += ["type", "--delay", "5", "--", text]
+        self.session.x(*command)
+
+    def local(self, number):
+        return number.replace(".", self.separator)
 
 
-def wait_for(predicate, seconds=20.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    return None
+def check_placement(session, window, x_window, managed):
+    state = session.poll_for(
+        lambda: "MAXIMIZED_VERT" in session.x("xprop", "-id", x_window, "_NET_WM_STATE")
+        and session.x("xprop", "-id", x_window, "_NET_WM_STATE"), 10) or ""
+    place = dict(line.strip().split(":", 1)
+                 for line in session.x("xwininfo", "-id", x_window).splitlines()
+                 if line.strip().startswith(("Absolute", "Width", "Height")))
+    session.require(len(place) == 4, "xwininfo tells where the window is")
+    left, top = int(place["Absolute upper-left X"]), int(place["Absolute upper-left Y"])
+    width, height = int(place["Width"]), int(place["Height"])
+    screen_width, screen_height = session.screen
+    if managed:
+        session.check(left >= 0 and top >= 0 and left + width <= screen_width
+                      and top + height <= screen_height and width == screen_width,
+                      "the maximised window fits the screen beside the window manager's title "
+                      "bar (%d,%d %dx%d)" % (left, top, width, height))
+    else:
+        session.check((left, top, width, height) == (0, 0) + session.screen,
+                      "the window covers the screen (%d,%d %dx%d)" % (left, top, width, height))
+    session.check("_NET_WM_STATE_MAXIMIZED_VERT" in state
+                  and "_NET_WM_STATE_MAXIMIZED_HORZ" in state, "the window is maximised")
+    session.check("_NET_WM_STATE_SKIP_TASKBAR" in state, "the window is kept off the taskbar")
+    session.check(session.poll_for(
+        lambda: "Icon (32 x 32)" in session.x("xprop", "-id", x_window, "_NET_WM_ICON"), 10),
+        "the window has the light-bulb icon")
+
+    def motif_functions():
+        words = session.x("xprop", "-id", x_window, "_MOTIF_WM_HINTS").partition("=")[2].split(",")
+        if len(words) < 2 or not int(words[0], 16) & 1:
+            return None
+        return int(words[1], 16)
+
+    # The hints may change while the window is being maximised; the final
+    # ones are what counts.
+    functions = session.poll_for(
+        lambda: (motif_functions() is not None and not motif_functions() & 0x39
+                 and motif_functions()), 10)
+    functions = motif_functions() if functions is None else functions
+    session.check(functions is not None and not functions & 0x21,
+                  "the window manager is told there is no close function")
+    session.check(functions is not None and not functions & 0x19,
+                  "the window manager is told there is no minimise or maximise function")
 
 
-def window_id(title_start):
-    for line in x("xwininfo", "-root", "-tree").splitlines():
-        if '"' + title_start in line:
-            return line.split()[0]
-    return None
+def check_accessible_tree(session, window):
+    nodes = session.wait_for(
+        "the window's fields are on the accessibility bus",
+        lambda: [n for n in window.descendants(window.app) if n.getRoleName() == "text"]
+        and window.descendants(window.app))
+    window.fields = {n.name: n for n in nodes if n.getRoleName() == "text"}
+    window.buttons = {n.name: n for n in nodes if n.getRoleName() == "push button"}
+    session.require(sorted(window.fields) == sorted(FIELD_NAMES),
+                    "every field is named by row and column")
+    session.require({"Hesapla ", "ÇIKIŞ"} <= set(window.buttons), "both buttons are named")
+    session.check(any(n.getRoleName() in ("image", "label") and n.description for n in nodes),
+                  "the pictures are described")
+    # Qt gives groups the AT-SPI role "panel"; a plain widget is a "filler".
+    groups = {n.name for n in nodes if n.getRoleName() == "panel"}
+    session.check({"Telif Hakkı", "Uyarı"} <= groups, "the frames are named groups")
 
 
-def accessible_app():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "velkari":
-            return app
-    return None
+def run_case(session, window, case):
+    name = case["name"]
+    typed = [window.local(count) for count in case["counts"]]
+    for field, text in zip(FIELD_NAMES[:8], typed):
+        window.type_into(field, text)
+    shown = window.texts(FIELD_NAMES[:8])
+    session.require(shown == typed, "%s: the counts are typed into the fields (%s shown, %s typed)"
+                    % (name, shown, typed))
 
+    before = window.texts(FIELD_NAMES)
+    expected_boxes = case["messages"]
+    window.click(window.buttons["Hesapla "])
+    for index, field in enumerate(expected_boxes):
+        what = "%s: message %d of %d (for Text%d)" % (name, index + 1, len(expected_boxes), field)
+        box = session.wait_for(what + " comes up", window.message_windows)
+        alert = session.wait_for(what + " is on the accessibility bus", window.alerts)[0]
+        session.check(alert.name == MESSAGE_CAPTION
+                      and any(n.name == MESSAGE for n in window.descendants(alert)),
+                      what + " is the alert '%s' saying '%s'" % (MESSAGE_CAPTION, MESSAGE))
+        buttons = [n for n in window.descendants(alert) if n.getRoleName() == "push button"]
+        session.check([b.name for b in buttons] == ["Tamam"], what + " has one button, Tamam")
+        # Every message of a press comes before any field changes.
+        shown = window.texts(FIELD_NAMES)
+        session.check(shown == before, what + " comes before any field changes: %s" % shown)
+        session.require(buttons, what + " can be dismissed")
+        window.click(buttons[0])
+        session.wait_for(what + " goes away", lambda: not window.message_windows() & box)
 
-def descendants(node):
-    found = []
-    stack = [node]
-    while stack:
-        item = stack.pop()
-        found.append(item)
-        stack.extend(item.getChildAtIndex(i) for i in range(item.childCount))
-    return [item for item in found if item is not None]
-
-
-def text_of(accessible):
-    text = accessible.queryText()
-    return text.getText(0, text.characterCount)
-
-
-def click_at(widget):
-    extents = widget.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    x("xdotool", "mousemove", str(extents.x + extents.width // 2),
-      str(extents.y + extents.height // 2), "click", "1")
+    expected = [window.local(number) for number in case["expected"]]
+    session.check(session.poll_for(lambda: window.texts(FIELD_NAMES[8:]) == expected) is not None,
+                  "%s: the nets and scores read %s (shown: %s)"
+                  % (name, expected, window.texts(FIELD_NAMES[8:])))
+    inputs = ["0" if not text or number in case["messages"] else text
+              for number, text in zip(range(1, 9), typed)]
+    session.check(window.texts(FIELD_NAMES[:8]) == inputs,
+                  "%s: empty and wrong counts read 0, the others are kept" % name)
+    session.check(session.poll_for(window.message_windows, QUIET_SECONDS) is None,
+                  "%s: no further message" % name)
 
 
 def main():
-    server, display = start_xvfb()
-    os.environ["DISPLAY"] = display
-    os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-    os.environ["LC_ALL"] = LOCALE
-    manager = None
-    if ARGS.wm:
-        manager = subprocess.Popen([ARGS.wm], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        check(wait_for(lambda: "window id" in x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"), 10),
-              "the window manager runs")
-    program = subprocess.Popen([PROGRAM], stderr=subprocess.DEVNULL)
-    try:
-        window = wait_for(lambda: window_id("Velkari Programı"))
-        check(window is not None, "the window appears on the X server")
-        if window is None:
-            return
-        state = wait_for(lambda: "MAXIMIZED_VERT" in x("xprop", "-id", window, "_NET_WM_STATE")
-                         and x("xprop", "-id", window, "_NET_WM_STATE"), 5) or ""
-        place = dict(line.strip().split(":", 1) for line in x("xwininfo", "-id", window).splitlines()
-                     if line.strip().startswith(("Absolute", "Width", "Height")))
-        left, top = int(place["Absolute upper-left X"]), int(place["Absolute upper-left Y"])
-        width, height = int(place["Width"]), int(place["Height"])
-        if ARGS.wm:
-            check(left >= 0 and top >= 0 and left + width <= SCREEN[0]
-                  and top + height <= SCREEN[1] and width == SCREEN[0],
-                  "the maximised window fits the screen beside the window manager's title bar")
-        else:
-            check((left, top, width, height) == (0, 0) + SCREEN, "the window covers the screen")
-        check("_NET_WM_STATE_MAXIMIZED_VERT" in state and "_NET_WM_STATE_MAXIMIZED_HORZ" in state,
-              "the window is maximised")
-        check("_NET_WM_STATE_SKIP_TASKBAR" in state, "the window is kept off the taskbar")
-        check(wait_for(lambda: "Icon (32 x 32)" in x("xprop", "-id", window, "_NET_WM_ICON"), 5),
-              "the window has the light-bulb icon")
-        motif = x("xprop", "-id", window, "_MOTIF_WM_HINTS").split("=")[1].split(",")
-        functions = int(motif[1], 16) if int(motif[0], 16) & 1 else None
-        check(functions is not None and not functions & 0x21,
-              "the window manager is told there is no close function")
-        check(functions is not None and not functions & 0x19,
-              "the window manager is told there is no minimise or maximise function")
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("--locale", default="C.UTF-8")
+    parser.add_argument("--separator", default=".")
+    parser.add_argument("--wm", help="a window manager to run, such as openbox")
+    args = parser.parse_args()
+    cases = read_cases()
 
-        app = wait_for(accessible_app)
-        check(app is not None, "the program is on the accessibility bus")
-        if app is None:
-            return
-        nodes = wait_for(lambda: [n for n in descendants(app) if n.getRoleName() == "text"]
-                         and descendants(app))
-        fields = {n.name: n for n in nodes if n.getRoleName() == "text"}
-        buttons = {n.name: n for n in nodes if n.getRoleName() == "push button"}
-        columns = ["Matematik", "Fen", "Türkçe", "Sosyal"]
-        names = (["Doğru " + c for c in columns] + ["Yanlış " + c for c in columns] +
-                 ["Net " + c for c in columns] + ["Ham Sayısal", "Ham Sözel", "Ham Eşit Ağırlık"])
-        check(sorted(fields) == sorted(names), "every field is named by row and column")
-        check({"Hesapla ", "ÇIKIŞ"} <= set(buttons), "both buttons are named")
-        check(any(n.getRoleName() in ("image", "label") and n.description for n in nodes),
-              "the pictures are described")
-        # Qt gives groups the AT-SPI role "panel"; a plain widget is a "filler".
-        groups = {n.name for n in nodes if n.getRoleName() == "panel"}
-        check({"Telif Hakkı", "Uyarı"} <= groups, "the frames are named groups")
+    with Session() as session:
+        if args.wm:
+            session.start_window_manager(args.wm)
+        session.start_program([args.program], {"LC_ALL": args.locale, "LANG": args.locale})
+        window = Window(session, args.separator)
 
-        counts = ["30", "20", "35", "25", "8", "4", "5", "10"]
-        for name, count in zip(names, counts):
-            click_at(fields[name])
-            x("xdotool", "type", "--delay", "5", count)
-        click_at(buttons["Hesapla "])
-        expected = [number.replace(".", SEPARATOR) for number in
-                    ["28", "19", "33.75", "22.5", "226.94175", "234.853", "238.22525"]]
-        shown = wait_for(lambda: [text_of(fields[n]) for n in names[8:]] == expected and True)
-        check(shown is not None, "Hesapla shows the worked example's nets and scores")
+        x_window = session.wait_for("the window appears on the X server",
+                                    lambda: window.x_window(CAPTION), START_DEADLINE)
+        check_placement(session, window, x_window, managed=bool(args.wm))
+        window.app = session.wait_for("the program joins the accessibility bus",
+                                      window.find_application, START_DEADLINE)
+        check_accessible_tree(session, window)
+        for case in cases:
+            run_case(session, window, case)
 
-        click_at(fields["Doğru Matematik"])
-        x("xdotool", "key", "ctrl+a", "type", "50")
-        click_at(buttons["Hesapla "])
-        box = wait_for(lambda: window_id("velkari\""), 10)
-        check(box is not None, "a wrong count brings up the message box")
-        alert = wait_for(lambda: [n for n in descendants(app) if n.getRoleName() == "alert"], 10)
-        check(alert is not None and alert[0].name == "velkari"
-              and any(n.name == "Yanlış Değer Girdiniz !" for n in descendants(alert[0])),
-              "a screen reader reads the box as the alert 'velkari' with its message")
-        tamam = wait_for(lambda: [n for n in descendants(app)
-                                  if n.getRoleName() == "push button" and n.name == "Tamam"], 10)
-        check(tamam is not None and len(tamam) == 1, "the message box has one button, Tamam")
-        if tamam:
-            click_at(tamam[0])
-            check(wait_for(lambda: text_of(fields["Doğru Matematik"]) == "0", 10) is not None,
-                  "after the message the wrong count reads 0")
-
-        click_at(buttons["ÇIKIŞ"])
-        try:
-            status = program.wait(10)
-        except subprocess.TimeoutExpired:
-            status = None
-        check(status == 0, "ÇIKIŞ ends the program with status 0")
-    finally:
-        if program.poll() is None:
-            program.kill()
-        if manager is not None:
-            manager.kill()
-        server.terminate()
-    if FAILURES:
-        sys.exit(1)
+        session.step("pressing ÇIKIŞ")
+        window.click(window.buttons["ÇIKIŞ"])
+        session.wait_for("the program ends after ÇIKIŞ",
+                         lambda: session.program.poll() is not None, expect_exit=True)
+        session.check(session.program.returncode == 0,
+                      "ÇIKIŞ ends the program with status 0 (status %s)"
+                      % session.program.returncode)
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -10,6 +10,7 @@
 
 #include "window/control_table.h"
 #include "window/qt/frame_box.h"
+#include "window/qt/message_box.h"
 #include "window/qt/qt_text.h"
 
 namespace velkari::ui {
@@ -52,6 +53,7 @@ void SetUpApplication(QApplication& app) {
   MapDesignFont(app);
   LoadTurkishQtTexts(app);
   InstallFrameBoxAccessibility();
+  InstallMessageBoxAccessibility();
 }
 
 }  // namespace velkari::ui

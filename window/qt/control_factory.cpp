@@ -5,13 +5,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QPushButton>
 
+#include <algorithm>
 #include <limits>
 
 #include "window/qt/frame_box.h"
 #include "window/qt/picture_box.h"
+#include "window/qt/push_button.h"
 #include "window/qt/qt_text.h"
+#include "window/qt/readable_text.h"
 
 namespace velkari::ui {
 namespace {
@@ -49,6 +51,17 @@ void ApplyColours(QWidget* widget, const ControlRow& row) {
   widget->setPalette(palette);
 }
 
+// A wrapped caption whose last line would be cut at the bottom (the warning
+// in Label4 at some dpi and faces) grows downwards, as far as its parent has
+// room below it (short of a frame's bottom line); nothing is placed there.
+void FitLabelHeight(QLabel& label) {
+  constexpr int kFrameLine = 2;
+  if (!label.wordWrap() || label.parentWidget() == nullptr) return;
+  const int needed = label.heightForWidth(label.width());
+  const int room = label.parentWidget()->height() - label.y() - kFrameLine;
+  if (needed > label.height()) label.resize(label.width(), std::min(needed, room));
+}
+
 QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
   const QString text = ToQString(row.text);
   switch (row.kind) {
@@ -63,17 +76,19 @@ QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
       label->setTextFormat(Qt::PlainText);
       return label;
     }
-    case ControlKind::PushButton: {
-      auto* button = new QPushButton(text, parent);
-      // Neither button answers Enter or Escape on the window's behalf.
-      button->setAutoDefault(false);
-      button->setDefault(false);
-      return button;
-    }
+    case ControlKind::PushButton:
+      return new PushButton(text, parent);
     case ControlKind::TextBox: {
       auto* field = new QLineEdit(parent);
       // Any text of any length: no validator, and a limit no one can reach.
       field->setMaxLength(std::numeric_limits<int>::max());
+      if (!row.enabled) {
+        // A field that shows results: it takes no focus and no typing, and
+        // screen readers are told so; its text stays readable.
+        field->setReadOnly(true);
+        field->setFocusPolicy(Qt::NoFocus);
+        field->setPalette(WithReadableDisabledText(field->palette()));
+      }
       return field;
     }
   }
@@ -96,6 +111,7 @@ QWidget* CreateControl(const ControlRow& row, QWidget* parent) {
   widget->setFont(ToFont(row.font));
   ApplyColours(widget, row);
   widget->setEnabled(row.enabled);
+  if (auto* label = qobject_cast<QLabel*>(widget)) FitLabelHeight(*label);
   return widget;
 }
 

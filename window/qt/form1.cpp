@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "calc/calculate_scores.h"
-#include "window/qt/control_factory.h"
 #include "window/control_table.h"
+#include "window/qt/control_factory.h"
 #include "window/qt/picture_box.h"
 #include "window/qt/qt_text.h"
 #include "window/qt/taskbar.h"
+#include "window/qt/window_manager.h"
 
 namespace velkari::ui {
 namespace {
@@ -108,8 +109,13 @@ void Form1::Show() {
   // Where no window manager maximises the window, it still covers the screen.
   if (const QScreen* where = screen()) setGeometry(where->availableGeometry());
   KeepOffTaskbar(*this);
+  KeepMaximised(*this);
   b1_->setFocus(Qt::OtherFocusReason);
   showMaximized();
+  // Not every window manager gives a new window the keyboard (openbox does
+  // not for one kept off the taskbar): Qt asks for it as soon as the window
+  // is mapped (on X11 an EWMH activation request from the application).
+  activateWindow();
   // Named once the window is on its way to the screen: the first name starts
   // the accessibility bridge, and a screen reader can only ask once the
   // window is there.

@@ -83,7 +83,9 @@ class Form1Test : public velkari::testing::WindowTest {
     auto* warning = form_->findChild<QLabel*>(QStringLiteral("Label4"));
     QVERIFY(warning->text().startsWith(QStringLiteral("  Bu puanlar")));
     QCOMPARE(warning->parentWidget()->objectName(), QStringLiteral("Frame2"));
-    QCOMPARE(warning->geometry(), QRect(16, 16, 169, 49));  // inside its frame
+    // Inside its frame, grown below its designed 169×49 to fit its last line.
+    QCOMPARE(warning->geometry().topLeft(), QPoint(16, 16));
+    QCOMPARE(warning->width(), 169);
   }
 
   void fontsAndColours() {

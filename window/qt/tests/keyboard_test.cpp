@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The keys a keyboard user presses on the focused control: Enter and keypad
+// Enter press a push button as Space does, and nothing else answers Enter or
+// Escape.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "window/qt/form1.h"
+#include "window_test_support.h"
+
+class KeyboardTest : public velkari::testing::WindowTest {
+  Q_OBJECT
+
+ private slots:
+  void keyOnTheFocusedControl_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("presses");
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
+    QTest::newRow("Enter on Hesapla") << "b1" << int(Qt::Key_Return) << none << true;
+    QTest::newRow("keypad Enter on Hesapla") << "b1" << int(Qt::Key_Enter) << keypad << true;
+    QTest::newRow("Space on Hesapla") << "b1" << int(Qt::Key_Space) << none << true;
+    QTest::newRow("Escape on Hesapla") << "b1" << int(Qt::Key_Escape) << none << false;
+    QTest::newRow("Enter on ÇIKIŞ") << "Command1" << int(Qt::Key_Return) << none << true;
+    QTest::newRow("keypad Enter on ÇIKIŞ") << "Command1" << int(Qt::Key_Enter) << keypad << true;
+    QTest::newRow("Escape on ÇIKIŞ") << "Command1" << int(Qt::Key_Escape) << none << false;
+    QTest::newRow("Enter in Doğru Matematik") << "Text1" << int(Qt::Key_Return) << none << false;
+    QTest::newRow("keypad Enter in Yanlış Sosyal")
+        << "Text8" << int(Qt::Key_Enter) << keypad << false;
+    QTest::newRow("Escape in Doğru Fen") << "Text2" << int(Qt::Key_Escape) << none << false;
+    QTest::newRow("Enter on the stopwatch picture")
+        << "Picture1" << int(Qt::Key_Return) << none << false;
+  }
+  void keyOnTheFocusedControl() {
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, presses);
+    // A count that the calculation reports, so that any calculation shows.
+    velkari::testing::TypeInto(form_->Text(1), QStringLiteral("50"));
+    QWidget* target = form_->findChild<QWidget*>(control);
+    QVERIFY2(target != nullptr, qPrintable(control));
+    target->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QSignalSpy calculate(form_->b1(), &QPushButton::clicked);
+    QSignalSpy quit(form_->Command1(), &QPushButton::clicked);
+
+    QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+
+    const int pressed = control == QLatin1String("b1")         ? calculate.count()
+                        : control == QLatin1String("Command1") ? quit.count()
+                                                               : 0;
+    QCOMPARE(pressed, presses ? 1 : 0);
+    QCOMPARE(calculate.count() + quit.count(), pressed);
+    // The calculation ran exactly when Hesapla was pressed: one message for
+    // the wrong count, and the nets written.
+    const bool calculated = presses && control == QLatin1String("b1");
+    QCOMPARE(window_->watcher().seen().size(), calculated ? 1 : 0);
+    QCOMPARE(form_->Text(9)->text().isEmpty(), !calculated);
+    QVERIFY(form_->isVisible());
+    QVERIFY(!form_->b1()->isDefault() && !form_->Command1()->isDefault());
+  }
+
+  void heldEnterPressesOnce() {
+    form_->b1()->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), form_->b1());
+    QSignalSpy calculate(form_->b1(), &QPushButton::clicked);
+    QTest::keyPress(form_->b1(), Qt::Key_Return);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+      QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+      QApplication::sendEvent(form_->b1(), &again);
+    }
+    QTest::keyRelease(form_->b1(), Qt::Key_Return);
+    QCOMPARE(calculate.count(), 1);
+  }
+};
+
+VELKARI_WINDOW_TEST_MAIN(KeyboardTest)
+
+#include "keyboard_test.moc"

@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a reader gets from the window: every caption whole at the usual
+// screen resolutions, the nets and scores readable in any palette, and the
+// controls reported to screen readers as they are.
+#include <QAccessible>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+
+#include "window/qt/form1.h"
+#include "window/qt/frame_box.h"
+#include "window/qt/message_box.h"
+#include "window_test_support.h"
+
+namespace {
+
+// WCAG's contrast ratio, worked out here rather than taken from the program.
+double Luminance(const QColor& colour) {
+  const auto linear = [](double c) {
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+         0.0722 * linear(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A palette for the whole application while it lives.
+class PaletteScope {
+ public:
+  explicit PaletteScope(const QPalette& palette) : saved_(QApplication::palette()) {
+    QApplication::setPalette(palette);
+  }
+  ~PaletteScope() { QApplication::setPalette(saved_); }
+  PaletteScope(const PaletteScope&) = delete;
+  PaletteScope& operator=(const PaletteScope&) = delete;
+
+ private:
+  QPalette saved_;
+};
+
+QPalette DarkPalette() {
+  QPalette dark(QColor(53, 53, 53), QColor(53, 53, 53));
+  dark.setColor(QPalette::WindowText, Qt::white);
+  dark.setColor(QPalette::Base, QColor(35, 35, 35));
+  dark.setColor(QPalette::Text, Qt::white);
+  dark.setColor(QPalette::ButtonText, Qt::white);
+  dark.setColor(QPalette::Disabled, QPalette::Base, QColor(53, 53, 53));
+  dark.setColor(QPalette::Disabled, QPalette::Text, QColor(110, 110, 110));
+  return dark;
+}
+
+// Strong colours, with the disabled text dimmed as such themes dim it.
+QPalette HighContrastPalette(const QColor& ink, const QColor& paper, const QColor& dimmed) {
+  QPalette palette(ink, paper, paper, ink, ink, ink, paper, paper, paper);
+  palette.setColor(QPalette::Disabled, QPalette::Text, dimmed);
+  palette.setColor(QPalette::Disabled, QPalette::WindowText, dimmed);
+  return palette;
+}
+
+}  // namespace
+
+class LegibilityTest : public velkari::testing::WindowTest {
+  Q_OBJECT
+
+ private slots:
+  void outputsReadableInEveryPalette_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("the style's own palette") << QApplication::style()->standardPalette();
+    QTest::newRow("dark") << DarkPalette();
+    QTest::newRow("high contrast, white on black")
+        << HighContrastPalette(Qt::white, Qt::black, QColor(80, 80, 80));
+    QTest::newRow("high contrast, black on white")
+        << HighContrastPalette(Qt::black, Qt::white, QColor(170, 170, 170));
+  }
+  void outputsReadableInEveryPalette() {
+    QFETCH(QPalette, palette);
+    const PaletteScope scope(palette);
+    velkari::ui::Form1 form;
+    for (int field = 9; field <= 15; ++field) {
+      QLineEdit* box = form.Text(field);
+      QVERIFY(!box->isEnabled());
+      const QPalette shown = box->palette();
+      const double ratio = Contrast(shown.color(QPalette::Disabled, QPalette::Text),
+                                    shown.color(QPalette::Disabled, QPalette::Base));
+      QVERIFY2(ratio >= 4.5,
+               qPrintable(QStringLiteral("%1: %2:1").arg(box->objectName()).arg(ratio)));
+
+      // And the style draws it with those colours: the text's strongest
+      // pixel against the field's background.
+      box->setText(QStringLiteral("888"));
+      const QImage drawn = box->grab().toImage();
+      const QColor background = drawn.pixelColor(drawn.width() - 4, drawn.height() / 2);
+      double strongest = 1;
+      for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width() / 2; ++x)
+          strongest = std::max(strongest, Contrast(drawn.pixelColor(x, y), background));
+      QVERIFY2(strongest >= 4.5,
+               qPrintable(QStringLiteral("%1 drawn: %2:1").arg(box->objectName()).arg(strongest)));
+    }
+  }
+
+  void captionsWhole_data() {
+    QTest::addColumn<double>("scale");
+    QTest::newRow("96 dpi") << 1.0;
+    QTest::newRow("120 dpi") << 1.25;
+    QTest::newRow("144 dpi") << 1.5;
+  }
+  // Each caption drawn as its control draws it, on a screen of that
+  // resolution (Qt scales the window by dpi/96), but onto a larger canvas
+  // without the control's clip: any ink outside the control's own rectangle
+  // is ink the screen does not show.
+  void captionsWhole() {
+    QFETCH(double, scale);
+    QStringList cut;
+    const auto check = [&](QWidget* control, const QString& text, const QRect& room, int flags) {
+      constexpr int kMargin = 8;
+      QImage canvas((control->size() + QSize(2 * kMargin, 2 * kMargin)) * scale,
+                    QImage::Format_ARGB32_Premultiplied);
+      canvas.setDevicePixelRatio(scale);
+      canvas.fill(Qt::transparent);
+      {
+        QPainter painter(&canvas);
+        painter.translate(kMargin, kMargin);
+        painter.setFont(control->font());
+        painter.setPen(Qt::black);
+        painter.drawText(room, flags, text);
+      }
+      const QRect shown(QPoint(kMargin, kMargin) * scale, control->size() * scale);
+      QRect ink;
+      for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+          if (qAlpha(canvas.pixel(x, y)) > 0) ink |= QRect(x, y, 1, 1);
+      if (!shown.contains(ink)) {
+        cut << QStringLiteral("%1: ink %2,%3 to %4,%5 outside %6,%7 to %8,%9")
+                   .arg(control->objectName())
+                   .arg(ink.left())
+                   .arg(ink.top())
+                   .arg(ink.right())
+                   .arg(ink.bottom())
+                   .arg(shown.left())
+                   .arg(shown.top())
+                   .arg(shown.right())
+                   .arg(shown.bottom());
+      }
+    };
+    for (QLabel* label : form_->findChildren<QLabel*>()) {
+      if (label->text().isEmpty()) continue;  // the pictures
+      check(label, label->text(), label->contentsRect(),
+            int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0));
+    }
+    for (QPushButton* button : form_->findChildren<QPushButton*>()) {
+      QStyleOptionButton option;
+      option.initFrom(button);
+      const QRect contents =
+          button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+      check(button, button->text(), contents, Qt::AlignCenter | Qt::TextShowMnemonic);
+    }
+    for (velkari::ui::FrameBox* frame : form_->findChildren<velkari::ui::FrameBox*>()) {
+      // The caption as the frame paints it: a line high, over the frame's top
+      // line.
+      const QFontMetrics metrics(frame->font());
+      const QString title = frame->accessibleName();
+      check(frame, title, QRect(8, 0, metrics.horizontalAdvance(title) + 4, metrics.height()),
+            Qt::AlignCenter | Qt::TextSingleLine);
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+  }
+
+  void warningFitsItsFrame() {
+    auto* warning = form_->findChild<QLabel*>(QStringLiteral("Label4"));
+    const QRect place = warning->geometry();
+    QCOMPARE(place.topLeft(), QPoint(16, 16));
+    QCOMPARE(place.width(), 169);
+    QVERIFY(place.height() >= 49);
+    QVERIFY(warning->parentWidget()->rect().contains(place));
+    QVERIFY(warning->heightForWidth(place.width()) <= place.height());
+  }
+
+  void controlsReportedAsTheyAre_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("Net Matematik") << "Text9" << false;
+    QTest::newRow("Net Sosyal") << "Text12" << false;
+    QTest::newRow("Ham Sayısal") << "Text13" << false;
+    QTest::newRow("Ham Eşit Ağırlık") << "Text15" << false;
+    QTest::newRow("Doğru Matematik") << "Text1" << true;
+    QTest::newRow("Yanlış Sosyal") << "Text8" << true;
+  }
+  void controlsReportedAsTheyAre() {
+    QFETCH(QString, control);
+    QFETCH(bool, enabled);
+    auto* field = form_->findChild<QLineEdit*>(control);
+    QVERIFY(field != nullptr);
+    QAccessibleInterface* reported = QAccessible::queryAccessibleInterface(field);
+    QVERIFY(reported != nullptr);
+    const QAccessible::State state = reported->state();
+    QCOMPARE(bool(state.disabled), !enabled);
+    QCOMPARE(bool(state.focusable), enabled);
+    QCOMPARE(bool(state.readOnly), !enabled);
+    QCOMPARE(field->isEnabled(), enabled);
+  }
+
+  void messageBoxReportedModal() {
+    // This test's own watcher answers the box, so the shown window's goes.
+    window_.reset();
+    velkari::ui::Form1 form;
+    QStringList reported;
+    // The watcher looks at the box while it is up, then answers it.
+    velkari::testing::ModalWatcher watcher([&reported] {
+      QAccessibleInterface* box =
+          QAccessible::queryAccessibleInterface(QApplication::activeModalWidget());
+      if (box == nullptr) return QStringList{QStringLiteral("no accessible interface")};
+      reported << QString::number(box->role()) << box->text(QAccessible::Name)
+               << box->text(QAccessible::Value)
+               << (box->state().modal ? QStringLiteral("modal") : QStringLiteral("modeless"));
+      return QStringList{};
+    });
+    velkari::ui::ShowMessageBox(&form, QStringLiteral("Yanlış Değer Girdiniz !"));
+    QCOMPARE(watcher.seen().size(), 1);
+    QCOMPARE(reported,
+             QStringList({QString::number(QAccessible::AlertMessage), QStringLiteral("velkari"),
+                          QStringLiteral("Yanlış Değer Girdiniz !"), QStringLiteral("modal")}));
+  }
+
+  void focusComesBackAfterTheMessage() {
+    form_->Text(6)->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), form_->Text(6));
+    velkari::ui::ShowMessageBox(form_, QStringLiteral("Yanlış Değer Girdiniz !"));
+    QCOMPARE(window_->watcher().seen().size(), 1);
+    QTRY_COMPARE(QApplication::activeWindow(), form_);
+    QTRY_COMPARE(QApplication::focusWidget(), form_->Text(6));
+  }
+};
+
+VELKARI_WINDOW_TEST_MAIN(LegibilityTest)
+
+#include "legibility_test.moc"

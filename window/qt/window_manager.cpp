@@ -1,0 +1,271 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/qt/window_manager.h"
+
+#include <QWidget>
+
+#if defined(VELKARI_HAVE_XCB)
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QRect>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "window/qt/xcb_support.h"
+#endif
+
+namespace velkari::ui {
+
+#if defined(VELKARI_HAVE_XCB)
+namespace {
+
+// _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+constexpr uint32_t kMotifFunctionsFlag = 1U << 0;
+constexpr uint32_t kMotifDecorationsFlag = 1U << 1;
+constexpr uint32_t kMotifResize = 1U << 1;
+constexpr uint32_t kMotifMove = 1U << 2;
+constexpr uint32_t kMotifMaximize = 1U << 4;
+constexpr uint32_t kMotifBorder = 1U << 1;
+constexpr uint32_t kMotifTitle = 1U << 3;
+constexpr uint32_t kMotifMenu = 1U << 4;
+// A title bar with the system menu and a fixed border. MOVE and RESIZE stay
+// in the functions: without them openbox places the maximised window with
+// its title bar above the screen. MAXIMIZE is there only while the window
+// manager is asked to maximise: jwm refuses a maximise that the functions do
+// not allow, and metacity and marco refuse to maximise again without it.
+constexpr uint32_t kMotifDecorations = kMotifBorder | kMotifTitle | kMotifMenu;
+constexpr uint32_t kMotifFunctions = kMotifResize | kMotifMove;
+
+// EWMH: _NET_WM_STATE_REMOVE and _ADD, and "the request comes from an
+// application".
+constexpr uint32_t kNetWmStateRemove = 0;
+constexpr uint32_t kNetWmStateAdd = 1;
+constexpr uint32_t kSourceApplication = 1;
+
+// Pixels that a maximised window's frame may fall short of the work area
+// (some window managers round the size).
+constexpr int kSlack = 2;
+
+struct Atoms {
+  xcb_atom_t motif_hints;
+  xcb_atom_t state;
+  xcb_atom_t maximized_vert;
+  xcb_atom_t maximized_horz;
+  xcb_atom_t hidden;
+  xcb_atom_t shaded;
+  xcb_atom_t frame_extents;
+  xcb_atom_t work_area;
+  xcb_atom_t current_desktop;
+};
+
+Atoms InternAtoms(xcb_connection_t* connection) {
+  // Every question goes out before any answer is awaited: one round trip.
+  const char* names[] = {"_MOTIF_WM_HINTS",
+                         "_NET_WM_STATE",
+                         "_NET_WM_STATE_MAXIMIZED_VERT",
+                         "_NET_WM_STATE_MAXIMIZED_HORZ",
+                         "_NET_WM_STATE_HIDDEN",
+                         "_NET_WM_STATE_SHADED",
+                         "_NET_FRAME_EXTENTS",
+                         "_NET_WORKAREA",
+                         "_NET_CURRENT_DESKTOP"};
+  xcb_intern_atom_cookie_t cookies[std::size(names)];
+  for (std::size_t i = 0; i < std::size(names); ++i)
+    cookies[i] = xcb::AskAtom(connection, names[i]);
+  xcb_atom_t atoms[std::size(names)];
+  for (std::size_t i = 0; i < std::size(names); ++i) atoms[i] = xcb::AtomOf(connection, cookies[i]);
+  return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7], atoms[8]};
+}
+
+// Watches the X events of one top-level window. Qt already selects
+// StructureNotify and PropertyChange on its top-level windows and
+// PropertyChange on the root, so every report needed here reaches Qt's
+// event filters.
+class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter {
+ public:
+  MaximisedKeeper(QWidget& window, xcb_connection_t* connection)
+      : QObject(&window),
+        window_(window),
+        connection_(connection),
+        atoms_(InternAtoms(connection)) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const auto window = static_cast<xcb_window_t>(window_.internalWinId());
+    switch (event->response_type & 0x7F) {
+      case XCB_MAP_NOTIFY:
+        if (reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == window) Mapped();
+        break;
+      case XCB_UNMAP_NOTIFY:
+        if (reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window == window)
+          mapped_ = false;
+        break;
+      case XCB_CONFIGURE_NOTIFY:
+        if (reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == window)
+          Review();
+        break;
+      case XCB_PROPERTY_NOTIFY: {
+        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if ((change->window == window &&
+             (change->atom == atoms_.state || change->atom == atoms_.frame_extents)) ||
+            (change->window == root_ && change->atom == atoms_.work_area)) {
+          Review();
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    return false;  // Qt handles every event as usual
+  }
+
+ private:
+  enum class Phase {
+    NotYetMapped,
+    Asking,     // asked to maximise; waiting for the window manager to do it
+    Maximised,  // maximised and sized; MAXIMIZE taken out of the functions
+  };
+
+  xcb_window_t Window() const { return static_cast<xcb_window_t>(window_.internalWinId()); }
+
+  void Mapped() {
+    mapped_ = true;
+    if (phase_ == Phase::NotYetMapped) {
+      const xcb::ReplyPtr<xcb_get_geometry_reply_t> geometry(
+          xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, Window()), nullptr));
+      if (geometry) root_ = geometry->root;
+      // The maximised state that Qt set before the map is honoured by some
+      // window managers and ignored or refused by others (jwm, fvwm3,
+      // xfwm4): ask once more now that the window is there.
+      Ask();
+    }
+    Review();
+  }
+
+  void Ask() {
+    phase_ = Phase::Asking;
+    WriteMotifHints(kMotifFunctions | kMotifMaximize);
+    RequestState(kNetWmStateAdd, atoms_.maximized_vert, atoms_.maximized_horz);
+  }
+
+  void RequestState(uint32_t action, xcb_atom_t first, xcb_atom_t second) {
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = Window();
+    request.type = atoms_.state;
+    request.data.data32[0] = action;
+    request.data.data32[1] = first;
+    request.data.data32[2] = second;
+    request.data.data32[3] = kSourceApplication;
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection_);
+  }
+
+  void WriteMotifHints(uint32_t functions) {
+    const uint32_t hints[5] = {kMotifFunctionsFlag | kMotifDecorationsFlag, functions,
+                               kMotifDecorations, 0, 0};
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, Window(), atoms_.motif_hints,
+                        atoms_.motif_hints, 32, 5, hints);
+    xcb_flush(connection_);
+  }
+
+  // Goes by the window manager's latest report: the state, and the place.
+  void Review() {
+    if (!mapped_ || phase_ == Phase::NotYetMapped) return;
+    const std::vector<uint32_t> state =
+        xcb::Property32(connection_, Window(), atoms_.state, XCB_ATOM_ATOM);
+    const auto has = [&state](xcb_atom_t atom) {
+      return std::find(state.begin(), state.end(), atom) != state.end();
+    };
+    // Minimised: it is asked again, if need be, once it is shown.
+    if (has(atoms_.hidden)) return;
+    // Rolled up to its title bar (fluxbox does that on a double-click on
+    // the title): the window has no such state of its own. Asked once each
+    // time it is rolled up.
+    const bool shaded = has(atoms_.shaded);
+    if (shaded && !shaded_) RequestState(kNetWmStateRemove, atoms_.shaded, XCB_ATOM_NONE);
+    shaded_ = shaded;
+    if (!has(atoms_.maximized_vert) || !has(atoms_.maximized_horz)) {
+      // Only a change out of maximised is answered, so a window manager
+      // that never maximises is asked once, not in a loop.
+      if (phase_ == Phase::Maximised) Ask();
+      return;
+    }
+    // xfwm4 reports the state before it has sized the window.
+    if (phase_ == Phase::Asking && FillsWorkArea()) {
+      WriteMotifHints(kMotifFunctions);
+      phase_ = Phase::Maximised;
+    }
+  }
+
+  // Whether the window's frame covers the work area of its screen and the
+  // window itself lies inside it.
+  bool FillsWorkArea() const {
+    const xcb_window_t window = Window();
+    const auto geometry_cookie = xcb_get_geometry(connection_, window);
+    const auto place_cookie = xcb_translate_coordinates(connection_, window, root_, 0, 0);
+    const xcb::ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection_, geometry_cookie, nullptr));
+    const xcb::ReplyPtr<xcb_translate_coordinates_reply_t> place(
+        xcb_translate_coordinates_reply(connection_, place_cookie, nullptr));
+    if (!geometry || !place) return false;
+    const QRect client(place->dst_x, place->dst_y, geometry->width, geometry->height);
+    std::vector<uint32_t> extents =
+        xcb::Property32(connection_, window, atoms_.frame_extents, XCB_ATOM_CARDINAL);
+    extents.resize(4, 0);  // left, right, top, bottom
+    const QRect frame =
+        client.adjusted(-static_cast<int>(extents[0]), -static_cast<int>(extents[2]),
+                        static_cast<int>(extents[1]), static_cast<int>(extents[3]));
+    const QRect area = WorkArea();
+    return area.contains(client) && frame.width() >= area.width() - kSlack &&
+           frame.height() >= area.height() - kSlack;
+  }
+
+  // The work area of the current desktop on the window's screen, in X
+  // pixels; the whole screen where the window manager names none.
+  QRect WorkArea() const {
+    QRect screen;
+    if (const QScreen* where = window_.screen()) {
+      // Qt keeps a screen's native top left and scales its size.
+      screen =
+          QRect(where->geometry().topLeft(), where->geometry().size() * where->devicePixelRatio());
+    }
+    const std::vector<uint32_t> areas =
+        xcb::Property32(connection_, root_, atoms_.work_area, XCB_ATOM_CARDINAL);
+    const std::vector<uint32_t> desktop =
+        xcb::Property32(connection_, root_, atoms_.current_desktop, XCB_ATOM_CARDINAL);
+    const std::size_t index = desktop.empty() ? 0 : desktop[0];
+    if (areas.size() < 4 * (index + 1)) return screen;
+    const QRect area(static_cast<int>(areas[4 * index]), static_cast<int>(areas[4 * index + 1]),
+                     static_cast<int>(areas[4 * index + 2]),
+                     static_cast<int>(areas[4 * index + 3]));
+    return screen.isValid() ? area.intersected(screen) : area;
+  }
+
+  QWidget& window_;
+  xcb_connection_t* connection_;
+  const Atoms atoms_;
+  xcb_window_t root_ = XCB_WINDOW_NONE;
+  Phase phase_ = Phase::NotYetMapped;
+  bool mapped_ = false;
+  bool shaded_ = false;
+};
+
+}  // namespace
+
+void KeepMaximised(QWidget& window) {
+  if (xcb_connection_t* connection = xcb::QtConnection()) new MaximisedKeeper(window, connection);
+}
+#else
+void KeepMaximised(QWidget&) {}
+#endif
+
+}  // namespace velkari::ui

@@ -1,0 +1,366 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/win32/form1.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+
+#include "calc/calculate_scores.h"
+#include "window/win32/accessibility.h"
+#include "window/win32/control_ids.h"
+#include "window/win32/dpi.h"
+#include "window/win32/picture_box.h"
+#include "window/win32/resource_ids.h"
+#include "window/win32/system_menu.h"
+#include "window/win32/utf.h"
+
+namespace velkari::win32 {
+namespace {
+
+using ui::ControlKind;
+using ui::ControlRow;
+using ui::kControls;
+
+constexpr wchar_t kOwnerClass[] = L"VelkariOwner";
+
+// The seventh item of the system menu, Close, goes when the window loads.
+constexpr unsigned kTrimmedMenuPosition = 6;
+
+// A fixed dialog border: caption and system menu, no minimise or maximise
+// button, nothing to resize by.
+constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;
+constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+
+COLORREF ToColorRef(ui::Colour colour) {
+  switch (colour) {
+    case ui::Colour::Blue:
+      return RGB(0x00, 0x00, 0xFF);
+    case ui::Colour::DarkBlue:
+      return RGB(0x00, 0x00, 0xC0);
+    case ui::Colour::InfoBackground:
+      return GetSysColor(COLOR_INFOBK);
+    case ui::Colour::System:
+      break;
+  }
+  return GetSysColor(COLOR_WINDOWTEXT);
+}
+
+// "MS Sans Serif" is a bitmap face that does not scale; where its TrueType
+// successor is installed (every Windows since 2000), that one is used.
+const wchar_t* DesignFace() {
+  static const wchar_t* face = [] {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, L"Microsoft Sans Serif", LF_FACESIZE);
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(
+        screen, &wanted,
+        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
+          *reinterpret_cast<bool*>(found) = true;
+          return 0;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found ? L"Microsoft Sans Serif" : L"MS Sans Serif";
+  }();
+  return face;
+}
+
+HFONT MakeFont(ui::FontStyle style, UINT dpi) {
+  return CreateFontW(-PointsToPixels(style.points, dpi), 0, 0, 0,
+                     style.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, TURKISH_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_SWISS, DesignFace());
+}
+
+// The place of a row in twips from the window's client area: a control
+// inside a frame is placed relative to that frame.
+ui::TwipRect PlaceInWindow(const ControlRow& row) {
+  ui::TwipRect place = row.place;
+  if (!row.parent.empty()) {
+    const ui::TwipRect frame = kControls[RowOf(row.parent)].place;
+    place.left += frame.left;
+    place.top += frame.top;
+  }
+  return place;
+}
+
+struct WindowClass {
+  const wchar_t* name;
+  DWORD style;
+  DWORD ex_style;
+};
+
+WindowClass ClassOf(const ControlRow& row) {
+  const DWORD disabled = row.enabled ? 0 : WS_DISABLED;
+  switch (row.kind) {
+    case ControlKind::PictureBox:
+      return {kPictureBoxClass, WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case ControlKind::Frame:
+      return {L"BUTTON", BS_GROUPBOX, 0};
+    case ControlKind::Label:
+      return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0};
+    case ControlKind::PushButton:
+      // Neither button is the default button: Enter presses the button that
+      // has the focus, and nothing else.
+      return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case ControlKind::TextBox:
+      return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | disabled, WS_EX_CLIENTEDGE};
+  }
+  return {L"STATIC", 0, 0};
+}
+
+// The user's decimal separator, read afresh for every calculation.
+std::string UserDecimalSeparator() {
+  wchar_t separator[8] = {};
+  if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) <= 1) return ".";
+  return Narrow(separator);
+}
+
+}  // namespace
+
+Form1::Form1(HINSTANCE instance) : instance_(instance) {
+  WNDCLASSEXW owner_class{};
+  owner_class.cbSize = sizeof(owner_class);
+  owner_class.lpfnWndProc = DefWindowProcW;
+  owner_class.hInstance = instance;
+  owner_class.lpszClassName = kOwnerClass;
+  RegisterClassExW(&owner_class);
+
+  WNDCLASSEXW form_class{};
+  form_class.cbSize = sizeof(form_class);
+  form_class.lpfnWndProc = WindowProc;
+  form_class.hInstance = instance;
+  form_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(VELKARI_IDI_ICON));
+  form_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  form_class.hbrBackground = GetSysColorBrush(COLOR_INFOBK);
+  form_class.lpszClassName = kForm1Class;
+  RegisterClassExW(&form_class);
+  RegisterPictureBoxClass(instance);
+
+  // A window with an owner has no taskbar button; the owner is never shown.
+  owner_ = CreateWindowExW(0, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                           instance, nullptr);
+
+  RECT frame{0, 0, ui::TwipsToPixels(ui::kDesignedClientArea.width),
+             ui::TwipsToPixels(ui::kDesignedClientArea.height)};
+  AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
+  CreateWindowExW(kWindowExStyle, kForm1Class, Widen(ui::kWindowCaption).c_str(), kWindowStyle,
+                  CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                  frame.bottom - frame.top, owner_, nullptr, instance, this);
+
+  CreateControls();
+  Layout(WindowDpi(window_));
+  SetPictures();
+  NameControls();
+  Form_Load();
+}
+
+Form1::~Form1() {
+  if (window_ != nullptr) DestroyWindow(window_);
+  if (owner_ != nullptr) DestroyWindow(owner_);
+  for (HFONT font : fonts_) DeleteObject(font);
+}
+
+void Form1::CreateControls() {
+  // Tab order is the order of the child windows, so the controls are
+  // created in tab order.
+  std::array<std::size_t, kControls.size()> order{};
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
+    return kControls[a].tab_index < kControls[b].tab_index;
+  });
+  for (const std::size_t row : order) {
+    const WindowClass kind = ClassOf(kControls[row]);
+    controls_[row] = CreateWindowExW(
+        kind.ex_style, kind.name, Widen(kControls[row].text).c_str(),
+        WS_CHILD | WS_VISIBLE | kind.style, 0, 0, 0, 0, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(row))), instance_, nullptr);
+  }
+  for (std::size_t row = 0; row < kControls.size(); ++row) {
+    HWND control = controls_[row];
+    switch (kControls[row].kind) {
+      case ControlKind::TextBox:
+        // Any text of any length: the limit goes from 32767 to the largest.
+        SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
+        break;
+      case ControlKind::Frame:
+        // Frames lie under the controls they hold. An unthemed group box
+        // paints its caption in the frame's colour.
+        SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowTheme(control, L"", L"");
+        break;
+      default:
+        break;
+    }
+  }
+  for (int field = 1; field <= kFieldCount; ++field) {
+    edits_.at(static_cast<std::size_t>(field - 1)) = controls_[FieldRow(field)];
+  }
+  b1_ = controls_[RowOf("b1")];
+  command1_ = controls_[RowOf("Command1")];
+}
+
+void Form1::Layout(UINT dpi) {
+  std::vector<HFONT> old_fonts;
+  old_fonts.swap(fonts_);
+  struct MadeFont {
+    ui::FontStyle style;
+    HFONT font;
+  };
+  std::vector<MadeFont> made;
+  for (std::size_t row = 0; row < kControls.size(); ++row) {
+    const ControlRow& control = kControls[row];
+    const ui::TwipRect place = PlaceInWindow(control);
+    SetWindowPos(controls_[row], nullptr, TwipsToPixels(place.left, dpi),
+                 TwipsToPixels(place.top, dpi), TwipsToPixels(place.width, dpi),
+                 TwipsToPixels(place.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+    auto same = std::find_if(made.begin(), made.end(), [&](const MadeFont& each) {
+      return each.style.points == control.font.points && each.style.bold == control.font.bold;
+    });
+    if (same == made.end()) {
+      made.push_back({control.font, MakeFont(control.font, dpi)});
+      fonts_.push_back(made.back().font);
+      same = made.end() - 1;
+    }
+    SendMessageW(controls_[row], WM_SETFONT, reinterpret_cast<WPARAM>(same->font), FALSE);
+  }
+  for (HFONT font : old_fonts) DeleteObject(font);
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void Form1::SetPictures() {
+  SetPicture(controls_[RowOf("Picture1")], instance_, VELKARI_IDR_STOPWATCH_JPG);
+  SetPicture(controls_[RowOf("Picture2")], instance_, VELKARI_IDR_CAP_GIF);
+}
+
+void Form1::NameControls() {
+  for (std::size_t row = 0; row < kControls.size(); ++row) {
+    // The other controls are named by their own text, as native controls
+    // are: labels, buttons and group boxes.
+    if (!kControls[row].accessible_name.empty()) {
+      SetAccessibleName(controls_[row], kControls[row].accessible_name,
+                        kControls[row].accessible_description);
+    }
+  }
+}
+
+void Form1::Show() {
+  focus_ = b1_;
+  ShowWindow(window_, SW_SHOWMAXIMIZED);
+  SetFocus(b1_);
+  UpdateWindow(window_);
+}
+
+int Form1::Run() {
+  MSG message{};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (window_ != nullptr && IsDialogMessageW(window_, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+std::size_t Form1::RowOfControl(HWND control) const {
+  return static_cast<std::size_t>(
+      std::find(controls_.begin(), controls_.end(), control) - controls_.begin());
+}
+
+LRESULT CALLBACK Form1::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* form = static_cast<Form1*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    form->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<Form1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (form == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  return form->Handle(message, wparam, lparam);
+}
+
+LRESULT Form1::ControlColour(HDC dc, HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
+  const std::size_t row = RowOfControl(control);
+  if (row >= kControls.size() || kControls[row].back == ui::Colour::System) {
+    return DefWindowProcW(window_, message, wparam, lparam);
+  }
+  SetTextColor(dc, ToColorRef(kControls[row].fore));
+  SetBkColor(dc, ToColorRef(kControls[row].back));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_INFOBK));
+}
+
+void Form1::OnCommand(WPARAM wparam, LPARAM lparam) {
+  const auto from = reinterpret_cast<HWND>(lparam);
+  if (from != nullptr) {
+    if (HIWORD(wparam) != BN_CLICKED) return;
+    if (from == b1_) b1_Click();
+    if (from == command1_) Command1_Click();
+    return;
+  }
+  // Enter, through the dialog keys: it presses the focused button, if a
+  // button has the focus. Escape (IDCANCEL) does nothing.
+  if (LOWORD(wparam) == IDOK) {
+    HWND focus = GetFocus();
+    if (focus == b1_) b1_Click();
+    if (focus == command1_) Command1_Click();
+  }
+}
+
+LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  HWND window = window_;
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(wparam, lparam);
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      return ControlColour(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam), message,
+                           wparam, lparam);
+    case WM_NEXTDLGCTL:
+      // Tab and Shift+Tab where the window is no dialog box; arrows stay put.
+      if (LOWORD(lparam) == 0) {
+        if (HWND next = GetNextDlgTabItem(window_, GetFocus(), wparam != 0)) SetFocus(next);
+      }
+      return 0;
+    case WM_ACTIVATE:
+      // The focus comes back to the control that had it.
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(window_, focus)) focus_ = focus;
+      } else {
+        SetFocus(focus_ != nullptr ? focus_ : b1_);
+      }
+      return 0;
+    case WM_DPICHANGED: {
+      const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      Layout(HIWORD(wparam));
+      return 0;
+    }
+    case WM_DESTROY:
+      for (HWND control : controls_) ClearAccessibleName(control);
+      PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY:
+      window_ = nullptr;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+void Form1::Form_Load() {
+  RemoveSystemMenuItem(reinterpret_cast<std::uintptr_t>(window_), kTrimmedMenuPosition);
+}
+
+void Form1::b1_Click() { CalculateScores(fields_, UserDecimalSeparator()); }
+
+// Ends the program at once: nothing to ask, nothing to save.
+void Form1::Command1_Click() { ExitProcess(0); }
+
+}  // namespace velkari::win32

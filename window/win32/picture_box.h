@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A picture box: a child window that shows an image from the program file's
+// resources at its top left, cut off where the box is smaller, and takes the
+// focus (click or Tab) like the other tab stops.
+#pragma once
+
+#include <windows.h>
+
+namespace velkari::win32 {
+
+inline constexpr wchar_t kPictureBoxClass[] = L"VelkariPictureBox";
+
+// Registers the window class once per process.
+void RegisterPictureBoxClass(HINSTANCE instance);
+
+// Decodes the GIF or JPEG in the RCDATA resource `resource` with the Windows
+// Imaging Component and gives it to the picture box `box`. COM must be
+// initialised on the thread. A picture that cannot be decoded leaves the box
+// empty.
+void SetPicture(HWND box, HINSTANCE instance, int resource);
+
+// The size in pixels of the picture the box holds ({0, 0} when none), at
+// the image's own resolution, before scaling to the window's DPI.
+SIZE PictureSize(HWND box);
+
+}  // namespace velkari::win32

@@ -6,6 +6,7 @@
 #   ./dev.sh run        build and open the program
 #   ./dev.sh test       build and run every test
 #   ./dev.sh package    build the Debian package into build/package
+#   ./dev.sh windows    build velkari.exe, its zip and installer into build/windows/dist
 #   ./dev.sh bench      build and run the benchmarks
 #   ./dev.sh fuzz [S]   run each fuzz target for S seconds (default 600)
 set -euo pipefail
@@ -14,11 +15,13 @@ cd "$(dirname "$(readlink -f "$0")")"
 # What building the program needs.
 build_packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
   libxcb1-dev fonts-liberation2 qt6-translations-l10n)
+# What building the Windows program needs (its tests add Wine and Xvfb).
+windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix nsis googletest)
 # What the tests need on top.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils locales
   clang libclang-rt-14-dev valgrind python3 dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool
   openbox
-  mingw-w64 wine wine64 desktop-file-utils appstream lintian dpkg-dev file fakeroot)
+  "${windows_packages[@]}" wine wine64 desktop-file-utils appstream lintian dpkg-dev file fakeroot)
 # The regional settings the window tests switch between.
 test_locales=(en_US.UTF-8 tr_TR.UTF-8 de_DE.UTF-8 ar_EG.UTF-8)
 
@@ -74,6 +77,9 @@ case "${1:-}" in
     ensure_locales "${test_locales[@]}"
     build "$(preset)"
     ctest --preset "$(preset)" -j "$(job_count)"
+    # The Windows program, cross-built, and its tests under Wine.
+    build windows
+    ctest --preset windows
     # Everything again under AddressSanitizer, UndefinedBehaviorSanitizer and
     # LeakSanitizer, then each fuzz target for a bounded time.
     build asan
@@ -93,6 +99,11 @@ case "${1:-}" in
     (cd build/release && cpack -G DEB -B ../package)
     ls build/package/velkari_*.deb
     ;;
+  windows)
+    ensure_packages "${windows_packages[@]}"
+    build windows
+    ls -l build/windows/dist/*.zip build/windows/dist/*-setup.exe build/windows/dist/*/velkari.exe
+    ;;
   bench)
     "$0" build-bench
     build/dev/bench/velkari_calc_bench
@@ -105,7 +116,7 @@ case "${1:-}" in
     build dev
     ;;
   *)
-    sed -n '4,11p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '4,12p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -762,9 +762,11 @@ struct Options {
 };
 
 void Run(const Options& options) {
-  Check(UserSeparator() == options.separator,
-        "the regional settings give \"" + options.separator + "\" as decimal separator (\"" +
-            UserSeparator() + "\")");
+  if (!options.start_only) {
+    Check(UserSeparator() == options.separator,
+          "the regional settings give \"" + options.separator + "\" as decimal separator (\"" +
+              UserSeparator() + "\")");
+  }
   {
     Program program(options.program);
     Require(program.started(), "the program starts");

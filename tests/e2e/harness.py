@@ -50,6 +50,10 @@ class Abort(Exception):
         self.recorded = recorded
 
 
+class TimedOut(Abort):
+    """A wait ran out of time (the program is still running)."""
+
+
 def _read_line_from(fd, seconds, step):
     """One line written to `fd` by a child, within `seconds`."""
     deadline = time.monotonic() + seconds
@@ -106,7 +110,7 @@ class Session:
 
     def __exit__(self, kind, error, trace):
         aborted = None
-        if kind is Abort:
+        if kind is not None and issubclass(kind, Abort):
             aborted = None if error.recorded else str(error)
         elif kind is not None and not issubclass(kind, SystemExit):
             import traceback
@@ -320,15 +324,16 @@ class Session:
                 raise Abort("%s: the program ended with status %s"
                             % (what, self.program.returncode))
             if time.monotonic() >= deadline:
-                raise Abort("%s: not within %d s%s" % (
+                raise TimedOut("%s: not within %d s%s" % (
                     what, seconds, "" if last_error is None else " (last error: %s)" % last_error))
             time.sleep(0.05)
 
-    def poll_for(self, predicate, seconds=STEP_DEADLINE):
-        """Like wait_for, but None instead of Abort when time runs out."""
+    def poll_for(self, predicate, seconds=STEP_DEADLINE, what="waiting for the window"):
+        """Like wait_for, but None instead of Abort when time runs out; the
+        program's death still ends the run."""
         try:
-            return self.wait_for("polling", predicate, seconds)
-        except Abort:
+            return self.wait_for(what, predicate, seconds)
+        except TimedOut:
             return None
 
     def x(self, *command):

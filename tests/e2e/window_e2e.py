@@ -206,9 +206,11 @@ def run_case(session, window, case):
         session.wait_for(what + " goes away", lambda: not window.message_windows() & box)
 
     expected = [window.local(number) for number in case["expected"]]
-    session.check(session.poll_for(lambda: window.texts(FIELD_NAMES[8:]) == expected) is not None,
-                  "%s: the nets and scores read %s (shown: %s)"
-                  % (name, expected, window.texts(FIELD_NAMES[8:])))
+    what = "%s: the nets and scores read %s" % (name, expected)
+    # The later cases would only repeat a wrong calculation, slowly.
+    session.require(session.poll_for(lambda: window.texts(FIELD_NAMES[8:]) == expected,
+                                     what=what) is not None,
+                    "%s (shown: %s)" % (what, window.texts(FIELD_NAMES[8:])))
     inputs = ["0" if not text or number in case["messages"] else text
               for number, text in zip(range(1, 9), typed)]
     session.check(window.texts(FIELD_NAMES[:8]) == inputs,

@@ -96,7 +96,8 @@ struct WindowClass {
 };
 
 WindowClass ClassOf(const ControlRow& row) {
-  const DWORD disabled = row.enabled ? 0 : WS_DISABLED;
+  // A disabled field is no tab stop: it takes neither focus nor input.
+  const DWORD field = row.enabled ? WS_TABSTOP : WS_DISABLED;
   switch (row.kind) {
     case ControlKind::PictureBox:
       return {kPictureBoxClass, WS_TABSTOP, WS_EX_CLIENTEDGE};
@@ -109,7 +110,7 @@ WindowClass ClassOf(const ControlRow& row) {
       // has the focus, and nothing else.
       return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
     case ControlKind::TextBox:
-      return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | disabled, WS_EX_CLIENTEDGE};
+      return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | field, WS_EX_CLIENTEDGE};
   }
   return {L"STATIC", 0, 0};
 }

@@ -53,6 +53,8 @@ constexpr UINT kAnswerMs = 20000;
 constexpr wchar_t kSentinel[] = L"(hesaplanıyor)";
 
 int failures = 0;
+// What the test is doing, for the messages of the steps under it.
+std::string current_step = "start-up";
 
 void Check(bool condition, const std::string& what) {
   std::printf("%s %s\n", condition ? "ok  " : "FAIL", what.c_str());
@@ -186,12 +188,12 @@ std::wstring GetText(HWND window) {
   DWORD_PTR length = 0;
   Require(SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs,
                               &length) != 0,
-          "the window answers WM_GETTEXTLENGTH");
+          current_step + ": the window answers WM_GETTEXTLENGTH");
   std::wstring text(length + 1, L'\0');
   DWORD_PTR copied = 0;
   Require(SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()),
                               SMTO_ABORTIFHUNG, kAnswerMs, &copied) != 0,
-          "the window answers WM_GETTEXT");
+          current_step + ": the window answers WM_GETTEXT");
   text.resize(std::min<std::size_t>(copied, length));
   return text;
 }
@@ -201,7 +203,7 @@ void SetText(HWND window, const std::wstring& text) {
   Require(SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
                               SMTO_ABORTIFHUNG, kAnswerMs, &result) != 0 &&
               result != 0,
-          "the window answers WM_SETTEXT");
+          current_step + ": the window answers WM_SETTEXT");
 }
 
 // Pastes `text` into the field `edit` through the clipboard, as a user
@@ -325,6 +327,7 @@ void DismissMessageBox(const Program& program, const Form& form, HWND box,
 // is checked and dismissed. Returns how many there were.
 int Calculate(const Program& program, const Form& form, const std::string& step,
               const std::function<void()>& press) {
+  current_step = step;
   std::vector<std::wstring> counts;
   for (int field = 1; field <= 8; ++field) counts.push_back(GetText(form.Field(field)));
   SetText(form.Field(15), kSentinel);
@@ -352,6 +355,7 @@ void PressButton(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
 // ---- The checks ---------------------------------------------------------
 
 void CheckWindow(const Form& form) {
+  current_step = "the window";
   wchar_t caption[256] = {};
   GetWindowTextW(form.window, caption, 256);
   Check(std::wstring(caption) == Widen(velkari::ui::kWindowCaption), "the window's caption");
@@ -411,6 +415,7 @@ std::vector<UINT> UntrimmedSystemMenu() {
 // The system menu as the program left it, read inside its process by the
 // probe DLL beside this test program.
 void CheckSystemMenu(const Program& program, const Form& form) {
+  current_step = "the system menu";
   using velkari::win32::e2e::ProbeReport;
   HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                       sizeof(ProbeReport), velkari::win32::e2e::kProbeMapping);
@@ -453,6 +458,7 @@ void CheckSystemMenu(const Program& program, const Form& form) {
 }
 
 void CheckControls(const Form& form) {
+  current_step = "the controls";
   const UINT dpi = velkari::win32::WindowDpi(form.window);
   bool texts = true;
   bool places = true;
@@ -509,6 +515,7 @@ void CheckControls(const Form& form) {
 // annotations themselves are checked in the program's process by the
 // win32.form1 test.
 void CheckAccessibleNames(const Form& form) {
+  current_step = "the accessible names";
   bool named = true;
   const bool annotations = !UnderWine();
   for (std::size_t row = 0; row < kControls.size(); ++row) {
@@ -546,6 +553,7 @@ void CheckAccessibleNames(const Form& form) {
 }
 
 void CheckTabOrder(const Program& program, const Form& form) {
+  current_step = "the tab order";
   Require(FocusOf(form.window) == form.Control("b1"), "the focus is on \"Hesapla \" at start");
   if (GetForegroundWindow() != form.window) SetForegroundWindow(form.window);
   const std::vector<std::string_view> order = {"Text1", "Text2", "Text3",    "Text4",
@@ -578,6 +586,7 @@ void CheckTabOrder(const Program& program, const Form& form) {
 // nothing. Each key is followed by a Tab, whose effect shows that the key
 // before it has been handled.
 void CheckKeys(const Program& program, const Form& form) {
+  current_step = "the keys";
   SetText(form.Field(15), kSentinel);
   Key(VK_ESCAPE);
   Key(VK_TAB);
@@ -646,6 +655,7 @@ std::vector<Case> ReadCases(const std::wstring& path) {
 void RunCases(const Program& program, const Form& form, const std::vector<Case>& cases,
               const std::string& separator) {
   for (const Case& each : cases) {
+    current_step = each.name;
     std::vector<std::wstring> typed;
     for (int field = 1; field <= 8; ++field) {
       typed.push_back(Widen(Local(each.counts[static_cast<std::size_t>(field - 1)], separator)));
@@ -696,6 +706,7 @@ void CheckHostileInput(const Program& program, const Form& form, const std::stri
       {"a count with 400 zeros", L"0." + std::wstring(400, L'0') + L"1"},
   };
   for (const Hostile& each : table) {
+    current_step = each.name;
     velkari::MemoryFieldSet expected;
     for (int field = 1; field <= kFieldCount; ++field) {
       expected.SetText(field, Narrow(GetText(form.Field(field))));
@@ -747,6 +758,42 @@ void Screenshot(const std::wstring& path) {
   ReleaseDC(nullptr, screen);
 }
 
+// The program file's own resources: the icon, the version and the manifest.
+void CheckProgramFile(const std::wstring& program) {
+  current_step = "the program file";
+  HMODULE file = LoadLibraryExW(program.c_str(), nullptr,
+                                LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  Require(file != nullptr, "the program file's resources can be read");
+  HICON icon = static_cast<HICON>(LoadImageW(file, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
+  Check(icon != nullptr, "the program file has the 32x32 light-bulb icon");
+  if (icon != nullptr) DestroyIcon(icon);
+
+  std::string manifest;
+  if (HRSRC found = FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
+    const auto* text = static_cast<const char*>(LockResource(LoadResource(file, found)));
+    manifest.assign(text, SizeofResource(file, found));
+  }
+  Check(manifest.find("PerMonitorV2") != std::string::npos,
+        "its manifest declares per-monitor DPI awareness");
+  Check(manifest.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"") !=
+            std::string::npos,
+        "its manifest asks for the common controls of version 6");
+  FreeLibrary(file);
+
+  DWORD ignored = 0;
+  std::vector<BYTE> version(GetFileVersionInfoSizeW(program.c_str(), &ignored));
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  const bool read = !version.empty() &&
+                    GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(version.size()),
+                                        version.data()) &&
+                    VerQueryValueW(version.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) &&
+                    fixed != nullptr;
+  Check(read && fixed->dwFileVersionMS == MAKELONG(VELKARI_VERSION_MINOR, VELKARI_VERSION_MAJOR) &&
+            fixed->dwFileVersionLS == MAKELONG(0, VELKARI_VERSION_PATCH),
+        "its version resource carries the project's version " VELKARI_VERSION);
+}
+
 std::string UserSeparator() {
   wchar_t separator[8] = {};
   GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8);
@@ -767,6 +814,7 @@ void Run(const Options& options) {
           "the regional settings give \"" + options.separator + "\" as decimal separator (\"" +
               UserSeparator() + "\")");
   }
+  CheckProgramFile(options.program);
   {
     Program program(options.program);
     Require(program.started(), "the program starts");
@@ -791,6 +839,7 @@ void Run(const Options& options) {
       }
       CheckHostileInput(program, form, options.separator);
     }
+    current_step = "\"ÇIKIŞ\"";
     for (int field = 1; field <= 8; ++field) SetText(form.Field(field), L"12");
     PressButton(form.Control("Command1"));
     const std::optional<DWORD> code = program.WaitForExit(kStepSeconds);

@@ -1,0 +1,353 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Form1 inside the test's own process: what a look from outside cannot
+// see. Fonts, colours, control kinds and styles per row of the control
+// table, the layout at another DPI, the accessibility annotations (through
+// a stand-in for the system's annotation service) and the decoded pictures.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <oleacc.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "window/control_table.h"
+#include "window/win32/control_ids.h"
+#include "window/win32/dpi.h"
+#include "window/win32/form1.h"
+#include "window/win32/picture_box.h"
+#include "window/win32/utf.h"
+#include "window/win32/window_fields.h"
+
+namespace velkari::win32 {
+namespace {
+
+using ui::ControlKind;
+using ui::ControlRow;
+using ui::kControls;
+
+// The annotations Form1 makes, by window and property.
+using Annotations = std::map<std::pair<HWND, std::wstring>, std::wstring>;
+
+std::wstring PropertyName(const MSAAPROPID& id) {
+  if (IsEqualGUID(id, PROPID_ACC_NAME)) return L"name";
+  if (IsEqualGUID(id, PROPID_ACC_DESCRIPTION)) return L"description";
+  return L"other";
+}
+
+// Stands in for CLSID_CAccPropServices while a test runs: records what the
+// window asks for.
+class RecordingPropServices : public IAccPropServices, public IClassFactory {
+ public:
+  explicit RecordingPropServices(Annotations& annotations) : annotations_(annotations) {}
+
+  HRESULT WINAPI QueryInterface(REFIID iid, void** object) override {
+    if (IsEqualIID(iid, __uuidof(IUnknown)) || IsEqualIID(iid, IID_IAccPropServices)) {
+      *object = static_cast<IAccPropServices*>(this);
+    } else if (IsEqualIID(iid, __uuidof(IClassFactory))) {
+      *object = static_cast<IClassFactory*>(this);
+    } else {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    return S_OK;
+  }
+  // Lives on the test's stack for the whole test.
+  ULONG WINAPI AddRef() override { return 2; }
+  ULONG WINAPI Release() override { return 1; }
+
+  HRESULT WINAPI CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
+    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
+    return QueryInterface(iid, object);
+  }
+  HRESULT WINAPI LockServer(BOOL) override { return S_OK; }
+
+  HRESULT WINAPI SetHwndPropStr(HWND hwnd, DWORD object, DWORD child, MSAAPROPID property,
+                                LPCWSTR text) override {
+    if (object != static_cast<DWORD>(OBJID_CLIENT) || child != CHILDID_SELF) return E_INVALIDARG;
+    annotations_[{hwnd, PropertyName(property)}] = text;
+    return S_OK;
+  }
+  HRESULT WINAPI ClearHwndProps(HWND hwnd, DWORD, DWORD, const MSAAPROPID* properties,
+                                int count) override {
+    for (int i = 0; i < count; ++i) annotations_.erase({hwnd, PropertyName(properties[i])});
+    return S_OK;
+  }
+
+  HRESULT WINAPI SetPropValue(const BYTE*, DWORD, MSAAPROPID, VARIANT) override { return E_NOTIMPL; }
+  HRESULT WINAPI SetPropServer(const BYTE*, DWORD, const MSAAPROPID*, int, IAccPropServer*,
+                               AnnoScope) override {
+    return E_NOTIMPL;
+  }
+  HRESULT WINAPI ClearProps(const BYTE*, DWORD, const MSAAPROPID*, int) override { return E_NOTIMPL; }
+  HRESULT WINAPI SetHwndProp(HWND, DWORD, DWORD, MSAAPROPID, VARIANT) override { return E_NOTIMPL; }
+  HRESULT WINAPI SetHwndPropServer(HWND, DWORD, DWORD, const MSAAPROPID*, int, IAccPropServer*,
+                                   AnnoScope) override {
+    return E_NOTIMPL;
+  }
+  HRESULT WINAPI ComposeHwndIdentityString(HWND, DWORD, DWORD, BYTE**, DWORD*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT WINAPI DecomposeHwndIdentityString(const BYTE*, DWORD, HWND*, DWORD*, DWORD*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT WINAPI SetHmenuProp(HMENU, DWORD, MSAAPROPID, VARIANT) override { return E_NOTIMPL; }
+  HRESULT WINAPI SetHmenuPropStr(HMENU, DWORD, MSAAPROPID, LPCWSTR) override { return E_NOTIMPL; }
+  HRESULT WINAPI SetHmenuPropServer(HMENU, DWORD, const MSAAPROPID*, int, IAccPropServer*,
+                                    AnnoScope) override {
+    return E_NOTIMPL;
+  }
+  HRESULT WINAPI ClearHmenuProps(HMENU, DWORD, const MSAAPROPID*, int) override { return E_NOTIMPL; }
+  HRESULT WINAPI ComposeHmenuIdentityString(HMENU, DWORD, BYTE**, DWORD*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT WINAPI DecomposeHmenuIdentityString(const BYTE*, DWORD, HMENU*, DWORD*) override {
+    return E_NOTIMPL;
+  }
+
+ private:
+  Annotations& annotations_;
+};
+
+constexpr CLSID kAccPropServices = {
+    0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+
+// A fresh window for every test, with the stand-in annotation service
+// registered while it is built.
+class Form1Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    ASSERT_EQ(CoRegisterClassObject(kAccPropServices, static_cast<IClassFactory*>(&services_),
+                                    CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_),
+              S_OK);
+    form_ = std::make_unique<Form1>(GetModuleHandleW(nullptr));
+  }
+  void TearDown() override {
+    form_.reset();
+    CoRevokeClassObject(cookie_);
+    CoUninitialize();
+  }
+
+  HWND Control(std::size_t row) const { return form_->Control(row); }
+
+  Annotations annotations_;
+  RecordingPropServices services_{annotations_};
+  DWORD cookie_ = 0;
+  std::unique_ptr<Form1> form_;
+};
+
+std::wstring Text(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+std::wstring ClassName(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+LOGFONTW FontOf(HWND window) {
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof(font), &font);
+  return font;
+}
+
+RECT PlaceOf(HWND window, HWND parent) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+RECT ExpectedPlace(const ControlRow& row, UINT dpi) {
+  ui::TwipRect place = row.place;
+  if (!row.parent.empty()) {
+    place.left += kControls[RowOf(row.parent)].place.left;
+    place.top += kControls[RowOf(row.parent)].place.top;
+  }
+  return {TwipsToPixels(place.left, dpi), TwipsToPixels(place.top, dpi),
+          TwipsToPixels(place.left + place.width, dpi), TwipsToPixels(place.top + place.height, dpi)};
+}
+
+std::string RowName(const ControlRow& row) {
+  std::string name(row.name);
+  if (row.index != ui::kNoIndex) name += std::to_string(row.index);
+  return name;
+}
+
+// One case per row of the control table.
+class Form1RowTest : public Form1Test, public ::testing::WithParamInterface<std::size_t> {
+ protected:
+  const ControlRow& row() const { return kControls[GetParam()]; }
+  HWND control() const { return Control(GetParam()); }
+};
+
+TEST_P(Form1RowTest, IsTheNativeControlOfItsKind) {
+  const LONG style = GetWindowLongW(control(), GWL_STYLE);
+  switch (row().kind) {
+    case ControlKind::TextBox:
+      EXPECT_EQ(ClassName(control()), L"Edit");
+      EXPECT_EQ(style & ES_MULTILINE, 0);
+      break;
+    case ControlKind::PushButton:
+      EXPECT_EQ(ClassName(control()), L"Button");
+      EXPECT_EQ(style & BS_TYPEMASK, BS_PUSHBUTTON) << "a push button, not the default button";
+      break;
+    case ControlKind::Frame:
+      EXPECT_EQ(ClassName(control()), L"Button");
+      EXPECT_EQ(style & BS_TYPEMASK, BS_GROUPBOX);
+      break;
+    case ControlKind::Label:
+      EXPECT_EQ(ClassName(control()), L"Static");
+      EXPECT_NE(style & SS_NOPREFIX, 0) << "an & in a text is shown, not a mnemonic";
+      break;
+    case ControlKind::PictureBox:
+      EXPECT_EQ(ClassName(control()), kPictureBoxClass);
+      break;
+  }
+  const bool takes_focus = row().kind == ControlKind::PushButton ||
+                           row().kind == ControlKind::PictureBox ||
+                           (row().kind == ControlKind::TextBox && row().enabled);
+  EXPECT_EQ((style & WS_TABSTOP) != 0, takes_focus);
+  EXPECT_EQ(IsWindowEnabled(control()) != 0, row().enabled);
+  EXPECT_EQ(GetDlgCtrlID(control()), ControlId(GetParam()));
+  if (row().kind != ControlKind::TextBox && row().kind != ControlKind::PictureBox) {
+    EXPECT_EQ(Text(control()), Widen(row().text));
+  }
+}
+
+TEST_P(Form1RowTest, HasItsFontInTurkish) {
+  if (row().kind == ControlKind::PictureBox) GTEST_SKIP() << "a picture box shows no text";
+  const LOGFONTW font = FontOf(control());
+  const UINT dpi = WindowDpi(form_->hwnd());
+  EXPECT_EQ(font.lfCharSet, TURKISH_CHARSET);
+  EXPECT_EQ(font.lfHeight, -PointsToPixels(row().font.points, dpi));
+  EXPECT_EQ(font.lfWeight, row().font.bold ? FW_BOLD : FW_NORMAL);
+  const std::wstring face = font.lfFaceName;
+  EXPECT_TRUE(face == L"Microsoft Sans Serif" || face == L"MS Sans Serif") << Narrow(face);
+}
+
+TEST_P(Form1RowTest, HasItsColours) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  const UINT message = row().kind == ControlKind::TextBox && row().enabled ? WM_CTLCOLOREDIT
+                                                                             : WM_CTLCOLORSTATIC;
+  const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+      form_->hwnd(), message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control())));
+  if (row().back == ui::Colour::InfoBackground) {
+    EXPECT_EQ(brush, GetSysColorBrush(COLOR_INFOBK));
+    EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_INFOBK));
+    const COLORREF fore = row().fore == ui::Colour::DarkBlue ? RGB(0, 0, 0xC0) : RGB(0, 0, 0xFF);
+    EXPECT_EQ(GetTextColor(dc), fore);
+  } else {
+    EXPECT_NE(brush, GetSysColorBrush(COLOR_INFOBK)) << "the control's own system colours";
+  }
+  DeleteDC(dc);
+}
+
+TEST_P(Form1RowTest, IsNamedForScreenReaders) {
+  const auto name = annotations_.find({control(), L"name"});
+  const auto description = annotations_.find({control(), L"description"});
+  if (row().accessible_name.empty()) {
+    // Named by its own text, as native controls are.
+    EXPECT_EQ(name, annotations_.end());
+  } else {
+    ASSERT_NE(name, annotations_.end());
+    EXPECT_EQ(name->second, Widen(row().accessible_name));
+  }
+  if (row().accessible_description.empty()) {
+    EXPECT_EQ(description, annotations_.end());
+  } else {
+    ASSERT_NE(description, annotations_.end());
+    EXPECT_EQ(description->second, Widen(row().accessible_description));
+  }
+}
+
+TEST_P(Form1RowTest, KeepsItsPlaceInTwipsAtAnotherDpi) {
+  for (const UINT dpi : {144u, 96u}) {
+    RECT window{};
+    GetWindowRect(form_->hwnd(), &window);
+    SendMessageW(form_->hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&window));
+    const RECT expected = ExpectedPlace(row(), dpi);
+    const RECT place = PlaceOf(control(), form_->hwnd());
+    EXPECT_EQ(place.left, expected.left) << dpi << " dpi";
+    EXPECT_EQ(place.top, expected.top) << dpi << " dpi";
+    EXPECT_EQ(place.right, expected.right) << dpi << " dpi";
+    EXPECT_EQ(place.bottom, expected.bottom) << dpi << " dpi";
+    if (row().kind != ControlKind::PictureBox) {
+      EXPECT_EQ(FontOf(control()).lfHeight, -PointsToPixels(row().font.points, dpi))
+          << dpi << " dpi";
+    }
+  }
+}
+
+std::vector<std::size_t> AllRows() {
+  std::vector<std::size_t> rows;
+  for (std::size_t row = 0; row < kControls.size(); ++row) rows.push_back(row);
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(ControlTable, Form1RowTest, ::testing::ValuesIn(AllRows()),
+                         [](const auto& info) { return RowName(kControls[info.param]); });
+
+TEST_F(Form1Test, DecodesBothPicturesFromTheProgramFile) {
+  const SIZE stopwatch = PictureSize(Control(RowOf("Picture1")));
+  const SIZE cap = PictureSize(Control(RowOf("Picture2")));
+  EXPECT_EQ(stopwatch.cx, 250);
+  EXPECT_EQ(stopwatch.cy, 250);
+  EXPECT_EQ(cap.cx, 210);
+  EXPECT_EQ(cap.cy, 81);
+}
+
+TEST_F(Form1Test, DropsItsAnnotationsWithTheWindow) {
+  ASSERT_FALSE(annotations_.empty());
+  form_.reset();
+  EXPECT_TRUE(annotations_.empty());
+}
+
+// The boundary between the window's UTF-16 and the calculation's UTF-8.
+struct TextCase {
+  const char* name;
+  std::wstring typed;
+  std::string read;
+};
+
+class WindowFieldsTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(WindowFieldsTest, ReadsAndWritesUtf8) {
+  HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                                nullptr, nullptr);
+  WindowFields::Edits edits{};
+  for (HWND& edit : edits) {
+    edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 50, 20, parent,
+                           nullptr, nullptr, nullptr);
+    SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+  }
+  WindowFields fields(parent, edits);
+  SetWindowTextW(edits[0], GetParam().typed.c_str());
+  EXPECT_EQ(fields.Text(1), GetParam().read);
+  fields.SetText(2, fields.Text(1));
+  if (GetParam().read.find("\xEF\xBF\xBD") == std::string::npos) {
+    EXPECT_EQ(Text(edits[1]), GetParam().typed);
+  }
+  DestroyWindow(parent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WindowFieldsTest,
+    ::testing::Values(TextCase{"empty", L"", ""}, TextCase{"digits", L"33,75", "33,75"},
+                      TextCase{"Turkish", L"Doğru İĞÜŞÖÇ ığüşöç", "Doğru İĞÜŞÖÇ ığüşöç"},
+                      TextCase{"ArabicSeparator", L"12\u066B5", "12\u066B5"},
+                      TextCase{"Emoji", L"\U0001F600", "\U0001F600"},
+                      TextCase{"LoneSurrogate", std::wstring(1, static_cast<wchar_t>(0xD800)),
+                               "\xEF\xBF\xBD"},
+                      TextCase{"LongerThanTheDefaultLimit", std::wstring(40000, L'7'),
+                               std::string(40000, '7')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velkari::win32

@@ -157,7 +157,6 @@ Form1::Form1(HINSTANCE instance) : instance_(instance) {
   CreateControls();
   Layout(WindowDpi(window_));
   SetPictures();
-  NameControls();
   Form_Load();
 }
 
@@ -252,9 +251,23 @@ void Form1::NameControls() {
 
 void Form1::Show() {
   focus_ = b1_;
+  // The size it would be restored to is the work area too: where the window
+  // manager draws the window and does not maximise a window of fixed size
+  // (Wine's, under X11), it still covers the screen.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+    const RECT& work = monitor.rcWork;
+    SetWindowPos(window_, nullptr, work.left, work.top, work.right - work.left,
+                 work.bottom - work.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   ShowWindow(window_, SW_SHOWMAXIMIZED);
   SetFocus(b1_);
   UpdateWindow(window_);
+  // Named once the window is on the screen: loading the accessibility
+  // library would otherwise delay it, and a screen reader only asks once it
+  // is there.
+  NameControls();
 }
 
 int Form1::Run() {

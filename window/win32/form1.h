@@ -25,7 +25,8 @@ class Form1 {
   Form1(const Form1&) = delete;
   Form1& operator=(const Form1&) = delete;
 
-  // Opens the window maximised, with the focus on "Hesapla ".
+  // Opens the window maximised, with the focus on "Hesapla ", and names its
+  // controls for screen readers.
   void Show();
 
   // The message loop, with the dialog keys (Tab, Shift+Tab, Enter, Space,

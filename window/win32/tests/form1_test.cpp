@@ -248,24 +248,6 @@ TEST_P(Form1RowTest, HasItsColours) {
   DeleteDC(dc);
 }
 
-TEST_P(Form1RowTest, IsNamedForScreenReaders) {
-  const auto name = annotations_.find({control(), L"name"});
-  const auto description = annotations_.find({control(), L"description"});
-  if (row().accessible_name.empty()) {
-    // Named by its own text, as native controls are.
-    EXPECT_EQ(name, annotations_.end());
-  } else {
-    ASSERT_NE(name, annotations_.end());
-    EXPECT_EQ(name->second, Widen(row().accessible_name));
-  }
-  if (row().accessible_description.empty()) {
-    EXPECT_EQ(description, annotations_.end());
-  } else {
-    ASSERT_NE(description, annotations_.end());
-    EXPECT_EQ(description->second, Widen(row().accessible_description));
-  }
-}
-
 TEST_P(Form1RowTest, KeepsItsPlaceInTwipsAtAnotherDpi) {
   for (const UINT dpi : {144u, 96u}) {
     RECT window{};
@@ -303,7 +285,34 @@ TEST_F(Form1Test, DecodesBothPicturesFromTheProgramFile) {
   EXPECT_EQ(cap.cy, 81);
 }
 
+// The window names its controls once it is shown, for every row at once:
+// showing and destroying a window is slow under Wine.
+TEST_F(Form1Test, NamesItsControlsForScreenReaders) {
+  ASSERT_TRUE(annotations_.empty()) << "named only once shown";
+  form_->Show();
+  for (std::size_t row = 0; row < kControls.size(); ++row) {
+    SCOPED_TRACE(RowName(kControls[row]));
+    HWND control = Control(row);
+    const auto name = annotations_.find({control, L"name"});
+    const auto description = annotations_.find({control, L"description"});
+    if (kControls[row].accessible_name.empty()) {
+      // Named by its own text, as native controls are.
+      EXPECT_EQ(name, annotations_.end());
+    } else {
+      ASSERT_NE(name, annotations_.end());
+      EXPECT_EQ(name->second, Widen(kControls[row].accessible_name));
+    }
+    if (kControls[row].accessible_description.empty()) {
+      EXPECT_EQ(description, annotations_.end());
+    } else {
+      ASSERT_NE(description, annotations_.end());
+      EXPECT_EQ(description->second, Widen(kControls[row].accessible_description));
+    }
+  }
+}
+
 TEST_F(Form1Test, DropsItsAnnotationsWithTheWindow) {
+  form_->Show();
   ASSERT_FALSE(annotations_.empty());
   form_.reset();
   EXPECT_TRUE(annotations_.empty());

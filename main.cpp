@@ -2,9 +2,11 @@
 #include <QApplication>
 
 #include "window/qt/application.h"
+#include "window/qt/display_platform.h"
 #include "window/qt/form1.h"
 
 int main(int argc, char* argv[]) {
+  velkari::ui::ChooseDisplayPlatform();
   QApplication app(argc, argv);
   velkari::ui::SetUpApplication(app);
   velkari::ui::Form1 form;

@@ -11,6 +11,7 @@
 #include "window/control_table.h"
 #include "window/qt/frame_box.h"
 #include "window/qt/message_box.h"
+#include "window/qt/output_box.h"
 #include "window/qt/qt_text.h"
 
 namespace velkari::ui {
@@ -54,6 +55,7 @@ void SetUpApplication(QApplication& app) {
   LoadTurkishQtTexts(app);
   InstallFrameBoxAccessibility();
   InstallMessageBoxAccessibility();
+  InstallOutputBoxAccessibility();
 }
 
 }  // namespace velkari::ui

@@ -10,10 +10,10 @@
 #include <limits>
 
 #include "window/qt/frame_box.h"
+#include "window/qt/output_box.h"
 #include "window/qt/picture_box.h"
 #include "window/qt/push_button.h"
 #include "window/qt/qt_text.h"
-#include "window/qt/readable_text.h"
 
 namespace velkari::ui {
 namespace {
@@ -79,16 +79,10 @@ QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
     case ControlKind::PushButton:
       return new PushButton(text, parent);
     case ControlKind::TextBox: {
-      auto* field = new QLineEdit(parent);
+      // A disabled field shows results: it takes no focus and no typing.
+      QLineEdit* field = row.enabled ? new QLineEdit(parent) : new OutputBox(parent);
       // Any text of any length: no validator, and a limit no one can reach.
       field->setMaxLength(std::numeric_limits<int>::max());
-      if (!row.enabled) {
-        // A field that shows results: it takes no focus and no typing, and
-        // screen readers are told so; its text stays readable.
-        field->setReadOnly(true);
-        field->setFocusPolicy(Qt::NoFocus);
-        field->setPalette(WithReadableDisabledText(field->palette()));
-      }
       return field;
     }
   }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "window/qt/xcb_support.h"
@@ -44,9 +45,9 @@ constexpr uint32_t kNetWmStateRemove = 0;
 constexpr uint32_t kNetWmStateAdd = 1;
 constexpr uint32_t kSourceApplication = 1;
 
-// Pixels that a maximised window's frame may fall short of the work area
-// (some window managers round the size).
-constexpr int kSlack = 2;
+// Pixels that a maximised window's frame may fall short of the work area:
+// fluxbox leaves 3 at the bottom of a window maximised when first mapped.
+constexpr int kSlack = 4;
 
 struct Atoms {
   xcb_atom_t motif_hints;
@@ -193,10 +194,13 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
     const bool shaded = has(atoms_.shaded);
     if (shaded && !shaded_) RequestState(kNetWmStateRemove, atoms_.shaded, XCB_ATOM_NONE);
     shaded_ = shaded;
-    if (!has(atoms_.maximized_vert) || !has(atoms_.maximized_horz)) {
+    const bool maximised = has(atoms_.maximized_vert) && has(atoms_.maximized_horz);
+    const bool was_maximised = was_maximised_;
+    was_maximised_ = maximised;
+    if (!maximised) {
       // Only a change out of maximised is answered, so a window manager
       // that never maximises is asked once, not in a loop.
-      if (phase_ == Phase::Maximised) Ask();
+      if (was_maximised) Ask();
       return;
     }
     // xfwm4 reports the state before it has sized the window.
@@ -207,8 +211,11 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
   }
 
   // Whether the window's frame covers the work area of its screen and the
-  // window itself lies inside it.
+  // window itself lies inside it. A window manager that names no work area
+  // (i3, Weston's X11 window manager) is taken at its word.
   bool FillsWorkArea() const {
+    const std::optional<QRect> area = WorkArea();
+    if (!area) return true;
     const xcb_window_t window = Window();
     const auto geometry_cookie = xcb_get_geometry(connection_, window);
     const auto place_cookie = xcb_translate_coordinates(connection_, window, root_, 0, 0);
@@ -224,30 +231,28 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
     const QRect frame =
         client.adjusted(-static_cast<int>(extents[0]), -static_cast<int>(extents[2]),
                         static_cast<int>(extents[1]), static_cast<int>(extents[3]));
-    const QRect area = WorkArea();
-    return area.contains(client) && frame.width() >= area.width() - kSlack &&
-           frame.height() >= area.height() - kSlack;
+    return area->contains(client) && frame.width() >= area->width() - kSlack &&
+           frame.height() >= area->height() - kSlack;
   }
 
   // The work area of the current desktop on the window's screen, in X
-  // pixels; the whole screen where the window manager names none.
-  QRect WorkArea() const {
-    QRect screen;
-    if (const QScreen* where = window_.screen()) {
-      // Qt keeps a screen's native top left and scales its size.
-      screen =
-          QRect(where->geometry().topLeft(), where->geometry().size() * where->devicePixelRatio());
-    }
+  // pixels, if the window manager names one.
+  std::optional<QRect> WorkArea() const {
     const std::vector<uint32_t> areas =
         xcb::Property32(connection_, root_, atoms_.work_area, XCB_ATOM_CARDINAL);
     const std::vector<uint32_t> desktop =
         xcb::Property32(connection_, root_, atoms_.current_desktop, XCB_ATOM_CARDINAL);
     const std::size_t index = desktop.empty() ? 0 : desktop[0];
-    if (areas.size() < 4 * (index + 1)) return screen;
+    if (areas.size() < 4 * (index + 1)) return std::nullopt;
     const QRect area(static_cast<int>(areas[4 * index]), static_cast<int>(areas[4 * index + 1]),
                      static_cast<int>(areas[4 * index + 2]),
                      static_cast<int>(areas[4 * index + 3]));
-    return screen.isValid() ? area.intersected(screen) : area;
+    const QScreen* where = window_.screen();
+    if (where == nullptr) return area;
+    // Qt keeps a screen's native top left and scales its size.
+    const QRect screen(where->geometry().topLeft(),
+                       where->geometry().size() * where->devicePixelRatio());
+    return area.intersected(screen);
   }
 
   QWidget& window_;
@@ -257,6 +262,7 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
   Phase phase_ = Phase::NotYetMapped;
   bool mapped_ = false;
   bool shaded_ = false;
+  bool was_maximised_ = false;
 };
 
 }  // namespace

@@ -139,7 +139,8 @@ class LegibilityTest : public velkari::testing::WindowTest {
         painter.translate(kMargin, kMargin);
         painter.setFont(control->font());
         painter.setPen(Qt::black);
-        painter.drawText(room, flags, text);
+        // Unclipped: the control's own clip is what is being looked for.
+        painter.drawText(room, flags | Qt::TextDontClip, text);
       }
       const QRect shown(QPoint(kMargin, kMargin) * scale, control->size() * scale);
       QRect ink;
@@ -212,8 +213,15 @@ class LegibilityTest : public velkari::testing::WindowTest {
     const QAccessible::State state = reported->state();
     QCOMPARE(bool(state.disabled), !enabled);
     QCOMPARE(bool(state.focusable), enabled);
+    QCOMPARE(bool(state.editable), enabled);
     QCOMPARE(bool(state.readOnly), !enabled);
     QCOMPARE(field->isEnabled(), enabled);
+    // The text still reads, as a screen reader asks for it.
+    field->setText(QStringLiteral("226.94175"));
+    QAccessibleTextInterface* text = reported->textInterface();
+    QVERIFY(text != nullptr);
+    QCOMPARE(text->characterCount(), 9);
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("226.94175"));
   }
 
   void messageBoxReportedModal() {

@@ -16,8 +16,8 @@ constexpr CLSID kAccPropServices = {
 
 IAccPropServices* Services() {
   IAccPropServices* services = nullptr;
-  if (FAILED(CoCreateInstance(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
+  if (FAILED(CoCreateInstance(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                              reinterpret_cast<void**>(&services)))) {
     return nullptr;
   }
   return services;
@@ -29,8 +29,8 @@ void SetAccessibleName(HWND control, std::string_view name, std::string_view des
   IAccPropServices* services = Services();
   if (services == nullptr) return;
   std::wstring wide_name = Widen(name);
-  services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                           PROPID_ACC_NAME, wide_name.data());
+  services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
+                           wide_name.data());
   if (!description.empty()) {
     std::wstring wide_description = Widen(description);
     services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/win32/form1.h"
 
-#include <commctrl.h>
 #include <uxtheme.h>
 
 #include <algorithm>
@@ -71,10 +70,9 @@ const wchar_t* DesignFace() {
 }
 
 HFONT MakeFont(ui::FontStyle style, UINT dpi) {
-  return CreateFontW(-PointsToPixels(style.points, dpi), 0, 0, 0,
-                     style.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, TURKISH_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_SWISS, DesignFace());
+  return CreateFontW(-PointsToPixels(style.points, dpi), 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL,
+                     FALSE, FALSE, FALSE, TURKISH_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, DesignFace());
 }
 
 // The place of a row in twips from the window's client area: a control
@@ -144,15 +142,15 @@ Form1::Form1(HINSTANCE instance) : instance_(instance) {
   RegisterPictureBoxClass(instance);
 
   // A window with an owner has no taskbar button; the owner is never shown.
-  owner_ = CreateWindowExW(0, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                           instance, nullptr);
+  owner_ = CreateWindowExW(0, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
+                           nullptr);
 
   RECT frame{0, 0, ui::TwipsToPixels(ui::kDesignedClientArea.width),
              ui::TwipsToPixels(ui::kDesignedClientArea.height)};
   AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
   CreateWindowExW(kWindowExStyle, kForm1Class, Widen(ui::kWindowCaption).c_str(), kWindowStyle,
-                  CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                  frame.bottom - frame.top, owner_, nullptr, instance, this);
+                  CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
+                  owner_, nullptr, instance, this);
 
   CreateControls();
   Layout(WindowDpi(window_));
@@ -176,10 +174,10 @@ void Form1::CreateControls() {
   });
   for (const std::size_t row : order) {
     const WindowClass kind = ClassOf(kControls[row]);
-    controls_[row] = CreateWindowExW(
-        kind.ex_style, kind.name, Widen(kControls[row].text).c_str(),
-        WS_CHILD | WS_VISIBLE | kind.style, 0, 0, 0, 0, window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(row))), instance_, nullptr);
+    controls_[row] = CreateWindowExW(kind.ex_style, kind.name, Widen(kControls[row].text).c_str(),
+                                     WS_CHILD | WS_VISIBLE | kind.style, 0, 0, 0, 0, window_,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(row))),
+                                     instance_, nullptr);
   }
   for (std::size_t row = 0; row < kControls.size(); ++row) {
     HWND control = controls_[row];
@@ -281,8 +279,8 @@ int Form1::Run() {
 }
 
 std::size_t Form1::RowOfControl(HWND control) const {
-  return static_cast<std::size_t>(
-      std::find(controls_.begin(), controls_.end(), control) - controls_.begin());
+  return static_cast<std::size_t>(std::find(controls_.begin(), controls_.end(), control) -
+                                  controls_.begin());
 }
 
 LRESULT CALLBACK Form1::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -28,7 +28,7 @@ void Release(T*& object) {
 
 Picture Decode(HINSTANCE instance, int resource) {
   Picture picture;
-  HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(resource), MAKEINTRESOURCEW(10));
+  HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(resource), RT_RCDATA);
   HGLOBAL loaded = found != nullptr ? LoadResource(instance, found) : nullptr;
   auto* bytes = static_cast<BYTE*>(loaded != nullptr ? LockResource(loaded) : nullptr);
   if (bytes == nullptr) return picture;
@@ -50,9 +50,8 @@ Picture Decode(HINSTANCE instance, int resource) {
                                                  &decoder)) &&
       SUCCEEDED(decoder->GetFrame(0, &frame)) &&
       SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
-      SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppPBGRA,
-                                      WICBitmapDitherTypeNone, nullptr, 0.0,
-                                      WICBitmapPaletteTypeCustom)) &&
+      SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
+                                      nullptr, 0.0, WICBitmapPaletteTypeCustom)) &&
       SUCCEEDED(converter->GetSize(&width, &height)) && width > 0 && height > 0;
   if (decoded) {
     BITMAPINFO info{};
@@ -65,9 +64,8 @@ Picture Decode(HINSTANCE instance, int resource) {
     void* pixels = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
     const UINT stride = width * 4;
-    if (bitmap != nullptr &&
-        SUCCEEDED(converter->CopyPixels(nullptr, stride, stride * height,
-                                        static_cast<BYTE*>(pixels)))) {
+    if (bitmap != nullptr && SUCCEEDED(converter->CopyPixels(nullptr, stride, stride * height,
+                                                             static_cast<BYTE*>(pixels)))) {
       picture.bitmap = bitmap;
       picture.size = {static_cast<LONG>(width), static_cast<LONG>(height)};
     } else if (bitmap != nullptr) {
@@ -96,8 +94,8 @@ void Paint(HWND box) {
     HGDIOBJ old = SelectObject(source, picture->bitmap);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     AlphaBlend(dc, 0, 0, MulDiv(picture->size.cx, static_cast<int>(dpi), 96),
-               MulDiv(picture->size.cy, static_cast<int>(dpi), 96), source, 0, 0,
-               picture->size.cx, picture->size.cy, blend);
+               MulDiv(picture->size.cy, static_cast<int>(dpi), 96), source, 0, 0, picture->size.cx,
+               picture->size.cy, blend);
     SelectObject(source, old);
     DeleteDC(source);
   }

@@ -9,8 +9,9 @@
 namespace velkari::win32 {
 namespace {
 
-// The conversion functions count in int; a longer text is converted in
-// pieces no field will ever need, so it is simply cut there.
+// The conversion functions count in int. A text longer than a quarter of
+// that (half a billion characters, more than any field holds) is cut there,
+// so that the converted length fits too.
 int Length(std::size_t size) {
   return static_cast<int>(std::min<std::size_t>(size, std::numeric_limits<int>::max() / 4));
 }

@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -144,8 +144,8 @@ void WaitFor(const Program& program, const std::string& step, double seconds, Re
     if (ready()) return;
     if (!program.Running()) Require(false, step + ": the program ended while waiting");
     if (Clock::now() > deadline) {
-      Require(false, step + ": not done within " + std::to_string(static_cast<int>(seconds)) +
-                         " s");
+      Require(false,
+              step + ": not done within " + std::to_string(static_cast<int>(seconds)) + " s");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -314,7 +314,8 @@ void DismissMessageBox(const Program& program, const Form& form, HWND box,
         step + ": it is modal over the window");
   bool unchanged = true;
   for (int field = 1; field <= 8; ++field) {
-    unchanged = unchanged && GetText(form.Field(field)) == counts[static_cast<std::size_t>(field - 1)];
+    unchanged =
+        unchanged && GetText(form.Field(field)) == counts[static_cast<std::size_t>(field - 1)];
   }
   Check(unchanged, step + ": no count has been reset while messages are shown");
   Require(!buttons.empty(), step + ": the message box can be dismissed");
@@ -336,16 +337,15 @@ int Calculate(const Program& program, const Form& form, const std::string& step,
   WaitFor(program, step + ": the calculation ends", kStepSeconds * 2, [&] {
     if (HWND box = FindMessageBox(program.pid())) {
       ++boxes;
-      DismissMessageBox(program, form, box, counts,
-                        step + ", message " + std::to_string(boxes));
+      DismissMessageBox(program, form, box, counts, step + ", message " + std::to_string(boxes));
     }
     return GetText(form.Field(15)) != kSentinel;
   });
   // The handler has returned once the window answers again.
   DWORD_PTR ignored = 0;
-  Require(SendMessageTimeoutW(form.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs,
-                              &ignored) != 0,
-          step + ": the window answers after the calculation");
+  Require(
+      SendMessageTimeoutW(form.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs, &ignored) != 0,
+      step + ": the window answers after the calculation");
   Check(FindMessageBox(program.pid()) == nullptr, step + ": no message box is left open");
   return boxes;
 }
@@ -379,14 +379,13 @@ void CheckWindow(const Form& form) {
   Check(client.left >= work.left - 8 && client.right <= work.right + 8 &&
             client.right - client.left >= work.right - work.left - 16 &&
             client.bottom - client.top >= (work.bottom - work.top) * 3 / 4,
-        "the client area fills the work area (" + std::to_string(client.right - client.left) +
-            "x" + std::to_string(client.bottom - client.top) + ")");
+        "the client area fills the work area (" + std::to_string(client.right - client.left) + "x" +
+            std::to_string(client.bottom - client.top) + ")");
 
   HWND owner = GetWindow(form.window, GW_OWNER);
   Check(owner != nullptr && !IsWindowVisible(owner) && (ex_style & WS_EX_APPWINDOW) == 0 &&
             (ex_style & WS_EX_TOOLWINDOW) == 0,
         "off the taskbar: owned by a hidden window, not a tool window");
-
 }
 
 // Wine, which runs this test on Linux.
@@ -403,8 +402,8 @@ std::vector<UINT> UntrimmedSystemMenu() {
   window_class.lpszClassName = L"VelkariE2eReference";
   RegisterClassW(&window_class);
   HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME, window_class.lpszClassName, L"",
-                                WS_CAPTION | WS_SYSMENU | WS_DLGFRAME,
-                                0, 0, 200, 100, nullptr, nullptr, window_class.hInstance, nullptr);
+                                WS_CAPTION | WS_SYSMENU | WS_DLGFRAME, 0, 0, 200, 100, nullptr,
+                                nullptr, window_class.hInstance, nullptr);
   std::vector<UINT> ids;
   HMENU menu = GetSystemMenu(window, FALSE);
   for (int i = 0; i < GetMenuItemCount(menu); ++i) ids.push_back(GetMenuItemID(menu, i));
@@ -443,8 +442,9 @@ void CheckSystemMenu(const Program& program, const Form& form) {
   Require(expected.size() > 6 && expected[6] == SC_CLOSE,
           "Windows gives such a window seven or more items, Close at position 6");
   expected.erase(expected.begin() + 6);
-  Check(trimmed == expected, "the system menu has lost its seventh item, Close, and kept the rest (" +
-                                 std::to_string(report->item_count) + " items)");
+  Check(trimmed == expected,
+        "the system menu has lost its seventh item, Close, and kept the rest (" +
+            std::to_string(report->item_count) + " items)");
   Check(std::find(trimmed.begin(), trimmed.end(), SC_CLOSE) == trimmed.end(), "Close is gone");
   // Windows greys the close button when Close has left the system menu.
   // Wine's GetTitleBarInfo looks only at the class style, so there the menu
@@ -502,7 +502,8 @@ void CheckControls(const Form& form) {
   Check(fields, "fifteen empty EDIT fields, Text9 to Text15 disabled");
   DWORD_PTR limit = 0;
   SendMessageTimeoutW(form.Field(1), EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs, &limit);
-  Check(limit >= 0x7FFFFFFE, "a field takes text of any length (limit " + std::to_string(limit) + ")");
+  Check(limit >= 0x7FFFFFFE,
+        "a field takes text of any length (limit " + std::to_string(limit) + ")");
   Check(FindMessageBox(GetWindowThreadProcessId(form.window, nullptr)) == nullptr,
         "no message at start");
 }
@@ -528,9 +529,9 @@ void CheckAccessibleNames(const Form& form) {
     std::wstring name;
     HRESULT found = E_FAIL;
     HRESULT asked = E_FAIL;
-    if (SUCCEEDED(found = AccessibleObjectFromWindow(form.controls[row], static_cast<DWORD>(OBJID_CLIENT),
-                                             __uuidof(IAccessible),
-                                             reinterpret_cast<void**>(&accessible)))) {
+    if (SUCCEEDED(found = AccessibleObjectFromWindow(
+                      form.controls[row], static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                      reinterpret_cast<void**>(&accessible)))) {
       VARIANT self{};
       self.vt = VT_I4;
       self.lVal = CHILDID_SELF;
@@ -556,8 +557,8 @@ void CheckTabOrder(const Program& program, const Form& form) {
   current_step = "the tab order";
   Require(FocusOf(form.window) == form.Control("b1"), "the focus is on \"Hesapla \" at start");
   if (GetForegroundWindow() != form.window) SetForegroundWindow(form.window);
-  const std::vector<std::string_view> order = {"Text1", "Text2", "Text3",    "Text4",
-                                               "Text5", "Text6", "Text7",    "Text8",
+  const std::vector<std::string_view> order = {"Text1",    "Text2",    "Text3",    "Text4",
+                                               "Text5",    "Text6",    "Text7",    "Text8",
                                                "Command1", "Picture1", "Picture2", "b1"};
   bool walked = true;
   for (std::string_view name : order) {
@@ -640,7 +641,10 @@ std::vector<Case> ReadCases(const std::wstring& path) {
     if (line.empty() || line[0] == '#') continue;
     const std::vector<std::string> cells = SplitTabs(line);
     Require(cells.size() == 17, "a case has 17 cells: " + line);
-    Case each{cells[0], {cells.begin() + 1, cells.begin() + 9}, {cells.begin() + 9, cells.begin() + 16}, {}};
+    Case each{cells[0],
+              {cells.begin() + 1, cells.begin() + 9},
+              {cells.begin() + 9, cells.begin() + 16},
+              {}};
     if (cells[16] != "-") {
       std::istringstream fields(cells[16]);
       std::string number;
@@ -666,7 +670,8 @@ void RunCases(const Program& program, const Form& form, const std::vector<Case>&
           each.name + ": " + std::to_string(boxes) + " messages, one per wrong count");
     bool results = true;
     for (int field = 9; field <= 15; ++field) {
-      const std::wstring want = Widen(Local(each.expected[static_cast<std::size_t>(field - 9)], separator));
+      const std::wstring want =
+          Widen(Local(each.expected[static_cast<std::size_t>(field - 9)], separator));
       const std::wstring got = GetText(form.Field(field));
       if (got != want) {
         results = false;
@@ -695,8 +700,8 @@ void CheckHostileInput(const Program& program, const Form& form, const std::stri
     std::wstring text;
   };
   const std::vector<Hostile> table = {
-      // Twice the EDIT control's default limit. (Wine's EDIT control takes
-      // minutes over a megabyte; bench/win32/paste measures that.)
+      // Twice the EDIT control's default limit. Not a megabyte: Wine's EDIT
+      // control takes over five minutes to lay out a line that long.
       {"a pasted 64 KiB of digits", std::wstring(1 << 16, L'7')},
       {"a pasted 64 KiB of letters", std::wstring(1 << 16, L'ğ')},
       {"Arabic-Indic digits", L"\u0664\u0665"},
@@ -745,8 +750,9 @@ void Screenshot(const std::wstring& path) {
   GdiFlush();
   const DWORD stride = static_cast<DWORD>((width * 3 + 3) & ~3);
   const DWORD size = stride * static_cast<DWORD>(height);
-  BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
-                        sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+  BITMAPFILEHEADER file{
+      0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
+      sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
   std::ofstream out(Narrow(path), std::ios::binary);
   out.write(reinterpret_cast<const char*>(&file), sizeof(file));
   out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
@@ -775,20 +781,20 @@ void CheckProgramFile(const std::wstring& program) {
   }
   Check(manifest.find("PerMonitorV2") != std::string::npos,
         "its manifest declares per-monitor DPI awareness");
-  Check(manifest.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"") !=
-            std::string::npos,
-        "its manifest asks for the common controls of version 6");
+  Check(
+      manifest.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"") != std::string::npos,
+      "its manifest asks for the common controls of version 6");
   FreeLibrary(file);
 
   DWORD ignored = 0;
   std::vector<BYTE> version(GetFileVersionInfoSizeW(program.c_str(), &ignored));
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
-  const bool read = !version.empty() &&
-                    GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(version.size()),
-                                        version.data()) &&
-                    VerQueryValueW(version.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) &&
-                    fixed != nullptr;
+  const bool read =
+      !version.empty() &&
+      GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(version.size()), version.data()) &&
+      VerQueryValueW(version.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) &&
+      fixed != nullptr;
   Check(read && fixed->dwFileVersionMS == MAKELONG(VELKARI_VERSION_MINOR, VELKARI_VERSION_MAJOR) &&
             fixed->dwFileVersionLS == MAKELONG(0, VELKARI_VERSION_PATCH),
         "its version resource carries the project's version " VELKARI_VERSION);
@@ -854,7 +860,8 @@ void Run(const Options& options) {
     const Form form = FindForm(program);
     PostMessageW(form.window, WM_CLOSE, 0, 0);
     const std::optional<DWORD> code = program.WaitForExit(kStepSeconds);
-    Check(code.has_value() && *code == 0, "closing the window from the system ends it with exit code 0");
+    Check(code.has_value() && *code == 0,
+          "closing the window from the system ends it with exit code 0");
   }
 }
 
@@ -878,8 +885,9 @@ int wmain(int argc, wchar_t* argv[]) {
     }
   }
   if (options.program.empty() || (options.cases.empty() && !options.start_only)) {
-    std::fprintf(stderr, "usage: velkari_e2e PROGRAM.exe CASES.tsv [--separator S] [--screenshot OUT.bmp]\n"
-                         "       velkari_e2e PROGRAM.exe --start-only\n");
+    std::fprintf(stderr,
+                 "usage: velkari_e2e PROGRAM.exe CASES.tsv [--separator S] [--screenshot OUT.bmp]\n"
+                 "       velkari_e2e PROGRAM.exe --start-only\n");
     return 2;
   }
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

@@ -28,8 +28,8 @@ void Report(HWND window) {
 
 }  // namespace
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK VelkariProbeHook(int code, WPARAM wparam,
-                                                                   LPARAM lparam) {
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    VelkariProbeHook(int code, WPARAM wparam, LPARAM lparam) {
   if (code == HC_ACTION && wparam == PM_REMOVE) {
     const MSG* message = reinterpret_cast<const MSG*>(lparam);
     static const UINT probe = RegisterWindowMessageW(velkari::win32::e2e::kProbeMessage);

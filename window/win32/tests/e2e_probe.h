@@ -13,9 +13,9 @@ inline constexpr wchar_t kProbeMessage[] = L"VelkariE2eProbeSystemMenu";
 inline constexpr char kProbeHookName[] = "VelkariProbeHook";
 
 struct ProbeReport {
-  LONG done;       // set last, once the rest is written
-  int item_count;  // GetMenuItemCount of GetSystemMenu(window, FALSE)
-  UINT ids[64];    // GetMenuItemID of each, as far as they fit
+  LONG done;                 // set last, once the rest is written
+  int item_count;            // GetMenuItemCount of GetSystemMenu(window, FALSE)
+  UINT ids[64];              // GetMenuItemID of each, as far as they fit
   DWORD close_button_state;  // TITLEBARINFO.rgstate[5]
 };
 

@@ -75,12 +75,16 @@ class RecordingPropServices : public IAccPropServices, public IClassFactory {
     return S_OK;
   }
 
-  HRESULT WINAPI SetPropValue(const BYTE*, DWORD, MSAAPROPID, VARIANT) override { return E_NOTIMPL; }
+  HRESULT WINAPI SetPropValue(const BYTE*, DWORD, MSAAPROPID, VARIANT) override {
+    return E_NOTIMPL;
+  }
   HRESULT WINAPI SetPropServer(const BYTE*, DWORD, const MSAAPROPID*, int, IAccPropServer*,
                                AnnoScope) override {
     return E_NOTIMPL;
   }
-  HRESULT WINAPI ClearProps(const BYTE*, DWORD, const MSAAPROPID*, int) override { return E_NOTIMPL; }
+  HRESULT WINAPI ClearProps(const BYTE*, DWORD, const MSAAPROPID*, int) override {
+    return E_NOTIMPL;
+  }
   HRESULT WINAPI SetHwndProp(HWND, DWORD, DWORD, MSAAPROPID, VARIANT) override { return E_NOTIMPL; }
   HRESULT WINAPI SetHwndPropServer(HWND, DWORD, DWORD, const MSAAPROPID*, int, IAccPropServer*,
                                    AnnoScope) override {
@@ -98,7 +102,9 @@ class RecordingPropServices : public IAccPropServices, public IClassFactory {
                                     AnnoScope) override {
     return E_NOTIMPL;
   }
-  HRESULT WINAPI ClearHmenuProps(HMENU, DWORD, const MSAAPROPID*, int) override { return E_NOTIMPL; }
+  HRESULT WINAPI ClearHmenuProps(HMENU, DWORD, const MSAAPROPID*, int) override {
+    return E_NOTIMPL;
+  }
   HRESULT WINAPI ComposeHmenuIdentityString(HMENU, DWORD, BYTE**, DWORD*) override {
     return E_NOTIMPL;
   }
@@ -140,7 +146,8 @@ class Form1Test : public ::testing::Test {
 
 std::wstring Text(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -170,7 +177,8 @@ RECT ExpectedPlace(const ControlRow& row, UINT dpi) {
     place.top += kControls[RowOf(row.parent)].place.top;
   }
   return {TwipsToPixels(place.left, dpi), TwipsToPixels(place.top, dpi),
-          TwipsToPixels(place.left + place.width, dpi), TwipsToPixels(place.top + place.height, dpi)};
+          TwipsToPixels(place.left + place.width, dpi),
+          TwipsToPixels(place.top + place.height, dpi)};
 }
 
 std::string RowName(const ControlRow& row) {
@@ -233,8 +241,8 @@ TEST_P(Form1RowTest, HasItsFontInTurkish) {
 
 TEST_P(Form1RowTest, HasItsColours) {
   HDC dc = CreateCompatibleDC(nullptr);
-  const UINT message = row().kind == ControlKind::TextBox && row().enabled ? WM_CTLCOLOREDIT
-                                                                             : WM_CTLCOLORSTATIC;
+  const UINT message =
+      row().kind == ControlKind::TextBox && row().enabled ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
   const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
       form_->hwnd(), message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control())));
   if (row().back == ui::Colour::InfoBackground) {
@@ -348,14 +356,13 @@ TEST_P(WindowFieldsTest, ReadsAndWritesUtf8) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, WindowFieldsTest,
-    ::testing::Values(TextCase{"empty", L"", ""}, TextCase{"digits", L"33,75", "33,75"},
-                      TextCase{"Turkish", L"Doğru İĞÜŞÖÇ ığüşöç", "Doğru İĞÜŞÖÇ ığüşöç"},
-                      TextCase{"ArabicSeparator", L"12\u066B5", "12\u066B5"},
-                      TextCase{"Emoji", L"\U0001F600", "\U0001F600"},
-                      TextCase{"LoneSurrogate", std::wstring(1, static_cast<wchar_t>(0xD800)),
-                               "\xEF\xBF\xBD"},
-                      TextCase{"LongerThanTheDefaultLimit", std::wstring(40000, L'7'),
-                               std::string(40000, '7')}),
+    ::testing::Values(
+        TextCase{"empty", L"", ""}, TextCase{"digits", L"33,75", "33,75"},
+        TextCase{"Turkish", L"Doğru İĞÜŞÖÇ ığüşöç", "Doğru İĞÜŞÖÇ ığüşöç"},
+        TextCase{"ArabicSeparator", L"12\u066B5", "12\u066B5"},
+        TextCase{"Emoji", L"\U0001F600", "\U0001F600"},
+        TextCase{"LoneSurrogate", std::wstring(1, static_cast<wchar_t>(0xD800)), "\xEF\xBF\xBD"},
+        TextCase{"LongerThanTheDefaultLimit", std::wstring(40000, L'7'), std::string(40000, '7')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -78,6 +78,11 @@ class X:
         return {self.name(atom).replace("_NET_WM_ACTION_", "")
                 for atom in self.values(self.window, "_NET_WM_ALLOWED_ACTIONS")}
 
+    def managed(self):
+        """Whether the window manager has taken the window on (ICCCM
+        WM_STATE, which only a window manager sets)."""
+        return bool(self.values(self.window, "WM_STATE"))
+
     def motif_hints(self):
         return self.values(self.window, "_MOTIF_WM_HINTS")
 
@@ -154,6 +159,7 @@ class X:
 class Placement:
     def __init__(self, x, screen):
         self.state = x.state()
+        self.managed = x.managed()
         self.client = x.client_rect()
         self.extents = x.frame_extents()
         self.frame = x.frame_rect()
@@ -177,12 +183,12 @@ class Placement:
                 and frame_height >= area_height - SLACK)
 
     def good(self):
-        return self.maximised() and self.inside_and_filling()
+        return self.managed and self.maximised() and self.inside_and_filling()
 
     def __str__(self):
-        return "client %d,%d %dx%d, frame extents %s, frame %d,%d %dx%d, work area %s, state %s" % (
-            self.client + (self.extents,) + self.frame
-            + (self.area, ", ".join(sorted(self.state)) or "none"))
+        return ("%sclient %d,%d %dx%d, frame extents %s, frame %d,%d %dx%d, work area %s, state %s"
+                % (("" if self.managed else "not managed, ",) + self.client + (self.extents,)
+                   + self.frame + (self.area, ", ".join(sorted(self.state)) or "none")))
 
 
 def focused_name(window):

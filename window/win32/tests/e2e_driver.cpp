@@ -97,6 +97,12 @@ std::string Local(std::string number, const std::string& separator) {
 
 // ---- The program under test --------------------------------------------
 
+class Program;
+// The program the steps talk to, so that a message that goes unanswered can
+// tell a dead program from a stuck one.
+const Program* current_program = nullptr;
+std::string Unanswered(const std::string& what);
+
 class Program {
  public:
   explicit Program(const std::wstring& path) {
@@ -134,6 +140,13 @@ class Program {
   PROCESS_INFORMATION info_{};
   bool started_ = false;
 };
+
+std::string Unanswered(const std::string& what) {
+  if (current_program != nullptr && !current_program->Running()) {
+    return current_step + ": the program ended (" + what + " went unanswered)";
+  }
+  return current_step + ": the window answers " + what;
+}
 
 // Polls `ready` until it holds or `seconds` pass; a program that ends
 // meanwhile ends the wait at once. Fails the run naming `step` otherwise.
@@ -188,12 +201,12 @@ std::wstring GetText(HWND window) {
   DWORD_PTR length = 0;
   Require(SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs,
                               &length) != 0,
-          current_step + ": the window answers WM_GETTEXTLENGTH");
+          Unanswered("WM_GETTEXTLENGTH"));
   std::wstring text(length + 1, L'\0');
   DWORD_PTR copied = 0;
   Require(SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()),
                               SMTO_ABORTIFHUNG, kAnswerMs, &copied) != 0,
-          current_step + ": the window answers WM_GETTEXT");
+          Unanswered("WM_GETTEXT"));
   text.resize(std::min<std::size_t>(copied, length));
   return text;
 }
@@ -203,7 +216,7 @@ void SetText(HWND window, const std::wstring& text) {
   Require(SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
                               SMTO_ABORTIFHUNG, kAnswerMs, &result) != 0 &&
               result != 0,
-          current_step + ": the window answers WM_SETTEXT");
+          Unanswered("WM_SETTEXT"));
 }
 
 // Pastes `text` into the field `edit` through the clipboard, as a user
@@ -222,7 +235,7 @@ void Paste(HWND edit, const std::wstring& text) {
   DWORD_PTR ignored = 0;
   const bool answered =
       SendMessageTimeoutW(edit, WM_PASTE, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs, &ignored) != 0;
-  Require(answered, "the field answers WM_PASTE");
+  Require(answered, Unanswered("WM_PASTE"));
 }
 
 HWND FocusOf(HWND window) {
@@ -824,6 +837,7 @@ void Run(const Options& options) {
   {
     Program program(options.program);
     Require(program.started(), "the program starts");
+    current_program = &program;
     const Form form = FindForm(program);
     CheckWindow(form);
     if (!options.start_only) {
@@ -855,8 +869,10 @@ void Run(const Options& options) {
   }
   if (options.start_only) return;
   {
+    current_program = nullptr;
     Program program(options.program);
     Require(program.started(), "the program starts again");
+    current_program = &program;
     const Form form = FindForm(program);
     PostMessageW(form.window, WM_CLOSE, 0, 0);
     const std::optional<DWORD> code = program.WaitForExit(kStepSeconds);

@@ -3,7 +3,7 @@
 """The real program under one X11 window manager, as its user meets it: the
 window opens maximised inside the work area, stays maximised when the window
 manager unmaximises it (an EWMH request as a pager sends, a double-click on
-the title bar), has the keyboard on "Hesapla " at start and again after a
+the title bar) and when it is restored from minimised, has the keyboard on "Hesapla " at start and again after a
 message box, tells the window manager that there is nothing to close,
 minimise or maximise, and ends with status 0 on a close request.
 
@@ -20,7 +20,6 @@ take the function away; each must be missing once the hints are final.
 import argparse
 import os
 import sys
-import time
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -143,6 +142,13 @@ class X:
         self.send_to_root("_NET_WM_STATE", [0, self.atom("_NET_WM_STATE_MAXIMIZED_VERT"),
                                             self.atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
                                             SOURCE_PAGER])
+
+    def request_minimise(self):
+        """ICCCM's request to iconify, as a taskbar sends it."""
+        self.send_to_root("WM_CHANGE_STATE", [3])  # IconicState
+
+    def request_restore(self):
+        self.send_to_root("_NET_ACTIVE_WINDOW", [SOURCE_PAGER, self.constants.CurrentTime, 0])
 
     def request_close(self):
         self.send_to_root("_NET_CLOSE_WINDOW", [self.constants.CurrentTime, SOURCE_PAGER])
@@ -326,6 +332,14 @@ def run(session, window, x, x_window, screen, not_allowed, manager):
                               "click", "--repeat", "2", "--delay", "120", "1"))
     else:
         print("note %s draws no title bar to double-click" % manager, flush=True)
+
+    def minimise_and_restore():
+        x.request_minimise()
+        session.poll_for(lambda: "HIDDEN" in x.state(), REACTION_SECONDS,
+                         what="the window manager minimising the window")
+        x.request_restore()
+
+    check_stays_maximised(session, x, screen, "minimised and restored", minimise_and_restore)
 
     # A close request as a pager sends it; a window manager that takes the
     # close function away may refuse it, and then the request a window

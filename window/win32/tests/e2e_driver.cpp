@@ -62,7 +62,8 @@ void Check(bool condition, const std::string& what) {
   if (!condition) ++failures;
 }
 
-// A failure after which the run cannot go on.
+// A failure after which the run cannot go on. (Its message is built before
+// the call: a costly one is only built once the step has failed.)
 struct Fatal {
   std::string what;
 };
@@ -142,7 +143,8 @@ class Program {
 };
 
 std::string Unanswered(const std::string& what) {
-  if (current_program != nullptr && !current_program->Running()) {
+  // A program that has crashed may take a moment to be gone.
+  if (current_program != nullptr && current_program->WaitForExit(5).has_value()) {
     return current_step + ": the program ended (" + what + " went unanswered)";
   }
   return current_step + ": the window answers " + what;
@@ -199,24 +201,27 @@ HWND FindMessageBox(DWORD pid) { return FindVisible(pid, L"#32770"); }
 // The text of a window of the program, through WM_GETTEXT.
 std::wstring GetText(HWND window) {
   DWORD_PTR length = 0;
-  Require(SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs,
-                              &length) != 0,
-          Unanswered("WM_GETTEXTLENGTH"));
+  if (SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs, &length) ==
+      0) {
+    Require(false, Unanswered("WM_GETTEXTLENGTH"));
+  }
   std::wstring text(length + 1, L'\0');
   DWORD_PTR copied = 0;
-  Require(SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()),
-                              SMTO_ABORTIFHUNG, kAnswerMs, &copied) != 0,
-          Unanswered("WM_GETTEXT"));
+  if (SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()),
+                          SMTO_ABORTIFHUNG, kAnswerMs, &copied) == 0) {
+    Require(false, Unanswered("WM_GETTEXT"));
+  }
   text.resize(std::min<std::size_t>(copied, length));
   return text;
 }
 
 void SetText(HWND window, const std::wstring& text) {
   DWORD_PTR result = 0;
-  Require(SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
-                              SMTO_ABORTIFHUNG, kAnswerMs, &result) != 0 &&
-              result != 0,
-          Unanswered("WM_SETTEXT"));
+  if (SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                          SMTO_ABORTIFHUNG, kAnswerMs, &result) == 0 ||
+      result == 0) {
+    Require(false, Unanswered("WM_SETTEXT"));
+  }
 }
 
 // Pastes `text` into the field `edit` through the clipboard, as a user
@@ -235,7 +240,7 @@ void Paste(HWND edit, const std::wstring& text) {
   DWORD_PTR ignored = 0;
   const bool answered =
       SendMessageTimeoutW(edit, WM_PASTE, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs, &ignored) != 0;
-  Require(answered, Unanswered("WM_PASTE"));
+  if (!answered) Require(false, Unanswered("WM_PASTE"));
 }
 
 HWND FocusOf(HWND window) {

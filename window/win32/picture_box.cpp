@@ -80,9 +80,7 @@ Picture Decode(HINSTANCE instance, int resource) {
   return picture;
 }
 
-void Paint(HWND box) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(box, &paint);
+void Draw(HWND box, HDC dc) {
   RECT client;
   GetClientRect(box, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
@@ -104,13 +102,18 @@ void Paint(HWND box) {
     InflateRect(&focus, -1, -1);
     DrawFocusRect(dc, &focus);
   }
-  EndPaint(box, &paint);
 }
 
 LRESULT CALLBACK PictureBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_PAINT:
-      Paint(box);
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      Draw(box, BeginPaint(box, &paint));
+      EndPaint(box, &paint);
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      Draw(box, reinterpret_cast<HDC>(wparam));
       return 0;
     case WM_LBUTTONDOWN:
       SetFocus(box);

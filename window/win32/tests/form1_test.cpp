@@ -8,6 +8,7 @@
 
 #include <oleacc.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -317,6 +318,65 @@ TEST_F(Form1Test, NamesItsControlsForScreenReaders) {
       EXPECT_EQ(description->second, Widen(kControls[row].accessible_description));
     }
   }
+}
+
+// The picture box as drawn, through WM_PRINTCLIENT, in 0x00RRGGBB.
+class Drawing {
+ public:
+  explicit Drawing(HWND box) {
+    RECT client{};
+    GetClientRect(box, &client);
+    BITMAPINFO info{};
+    info.bmiHeader = {
+        sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels_),
+                               nullptr, 0);
+    old_ = SelectObject(dc_, bitmap_);
+    width_ = client.right;
+    SendMessageW(box, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT);
+    GdiFlush();
+  }
+  ~Drawing() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  DWORD At(int x, int y) const { return pixels_[y * width_ + x] & 0xFFFFFF; }
+
+ private:
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  DWORD* pixels_ = nullptr;
+  int width_ = 0;
+};
+
+bool Near(DWORD got, DWORD want, int tolerance) {
+  for (int shift : {0, 8, 16}) {
+    if (std::abs(static_cast<int>((got >> shift) & 0xFF) -
+                 static_cast<int>((want >> shift) & 0xFF)) > tolerance)
+      return false;
+  }
+  return true;
+}
+
+// Points of the two pictures (as ImageMagick reads the files), at the
+// window's DPI: each picture is drawn from the top left of its box at its
+// size in inches, the GIF's transparent corner over the box's face colour.
+TEST_F(Form1Test, DrawsBothPicturesFromTheTopLeft) {
+  const UINT dpi = WindowDpi(form_->hwnd());
+  const auto at = [dpi](int pixel) { return MulDiv(pixel, static_cast<int>(dpi), 96); };
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const DWORD face_rgb = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+  const Drawing cap(Control(RowOf("Picture2")));
+  EXPECT_TRUE(Near(cap.At(at(26), at(26)), 0xFED100, 2)) << std::hex << cap.At(at(26), at(26));
+  EXPECT_TRUE(Near(cap.At(at(10), at(10)), face_rgb, 2)) << std::hex << cap.At(at(10), at(10));
+  const Drawing stopwatch(Control(RowOf("Picture1")));
+  EXPECT_TRUE(Near(stopwatch.At(at(120), at(120)), 0xBF0000, 24))
+      << std::hex << stopwatch.At(at(120), at(120));
+  EXPECT_TRUE(Near(stopwatch.At(at(5), at(5)), 0xFFFFFF, 8))
+      << std::hex << stopwatch.At(at(5), at(5));
 }
 
 TEST_F(Form1Test, DropsItsAnnotationsWithTheWindow) {

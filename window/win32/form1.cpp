@@ -87,6 +87,29 @@ ui::TwipRect PlaceInWindow(const ControlRow& row) {
   return place;
 }
 
+// How tall `label`'s text stands in `font`, wrapped at `width` pixels as
+// the label wraps it.
+int TextHeight(HWND label, HFONT font, int width) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(label)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(label, text.data(), static_cast<int>(text.size()))));
+  HDC dc = GetDC(label);
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT needed{0, 0, width, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
+            DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+  SelectObject(dc, old);
+  ReleaseDC(label, dc);
+  return needed.bottom;
+}
+
+// The lowest pixel a control inside the frame `frame` may reach at `dpi`:
+// above the frame's bottom line.
+int FrameInnerBottom(std::string_view frame, UINT dpi) {
+  const ui::TwipRect place = kControls[RowOf(frame)].place;
+  return TwipsToPixels(place.top + place.height, dpi) - MulDiv(2, static_cast<int>(dpi), 96);
+}
+
 struct WindowClass {
   const wchar_t* name;
   DWORD style;
@@ -203,6 +226,8 @@ void Form1::CreateControls() {
   command1_ = controls_[RowOf("Command1")];
 }
 
+// A label in a frame whose last line would be cut grows, as far as the
+// frame reaches, to show it whole.
 void Form1::Layout(UINT dpi) {
   std::vector<HFONT> old_fonts;
   old_fonts.swap(fonts_);
@@ -213,10 +238,6 @@ void Form1::Layout(UINT dpi) {
   std::vector<MadeFont> made;
   for (std::size_t row = 0; row < kControls.size(); ++row) {
     const ControlRow& control = kControls[row];
-    const ui::TwipRect place = PlaceInWindow(control);
-    SetWindowPos(controls_[row], nullptr, TwipsToPixels(place.left, dpi),
-                 TwipsToPixels(place.top, dpi), TwipsToPixels(place.width, dpi),
-                 TwipsToPixels(place.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
     auto same = std::find_if(made.begin(), made.end(), [&](const MadeFont& each) {
       return each.style.points == control.font.points && each.style.bold == control.font.bold;
     });
@@ -226,6 +247,16 @@ void Form1::Layout(UINT dpi) {
       same = made.end() - 1;
     }
     SendMessageW(controls_[row], WM_SETFONT, reinterpret_cast<WPARAM>(same->font), FALSE);
+    const ui::TwipRect place = PlaceInWindow(control);
+    const int left = TwipsToPixels(place.left, dpi);
+    const int top = TwipsToPixels(place.top, dpi);
+    const int width = TwipsToPixels(place.width, dpi);
+    int height = TwipsToPixels(place.height, dpi);
+    if (control.kind == ControlKind::Label && !control.parent.empty()) {
+      height = std::max(height, std::min(TextHeight(controls_[row], same->font, width),
+                                         FrameInnerBottom(control.parent, dpi) - top));
+    }
+    SetWindowPos(controls_[row], nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   for (HFONT font : old_fonts) DeleteObject(font);
   InvalidateRect(window_, nullptr, TRUE);

@@ -500,8 +500,17 @@ void CheckControls(const Form& form) {
                         velkari::win32::TwipsToPixels(place.top, dpi),
                         velkari::win32::TwipsToPixels(place.left + place.width, dpi),
                         velkari::win32::TwipsToPixels(place.top + place.height, dpi)};
+    // A label in a frame may have grown to show its last line whole, as far
+    // as the frame reaches.
+    const bool may_grow = control.kind == ControlKind::Label && !control.parent.empty();
+    bool bottom_fits = std::abs(rect.bottom - expected.bottom) <= 1;
+    if (may_grow) {
+      const auto& frame = kControls[RowOf(control.parent)].place;
+      bottom_fits = rect.bottom >= expected.bottom - 1 &&
+                    rect.bottom <= velkari::win32::TwipsToPixels(frame.top + frame.height, dpi);
+    }
     if (std::abs(rect.left - expected.left) > 1 || std::abs(rect.top - expected.top) > 1 ||
-        std::abs(rect.right - expected.right) > 1 || std::abs(rect.bottom - expected.bottom) > 1) {
+        std::abs(rect.right - expected.right) > 1 || !bottom_fits) {
       places = false;
       std::printf("     %s at %ld,%ld-%ld,%ld, not %ld,%ld-%ld,%ld\n", RowName(row).c_str(),
                   rect.left, rect.top, rect.right, rect.bottom, expected.left, expected.top,

@@ -268,7 +268,14 @@ TEST_P(Form1RowTest, KeepsItsPlaceInTwipsAtAnotherDpi) {
     EXPECT_EQ(place.left, expected.left) << dpi << " dpi";
     EXPECT_EQ(place.top, expected.top) << dpi << " dpi";
     EXPECT_EQ(place.right, expected.right) << dpi << " dpi";
-    EXPECT_EQ(place.bottom, expected.bottom) << dpi << " dpi";
+    if (row().kind == ControlKind::Label && !row().parent.empty()) {
+      // Grown, where its text needs it, as far as its frame reaches.
+      const ui::TwipRect frame = kControls[RowOf(row().parent)].place;
+      EXPECT_GE(place.bottom, expected.bottom) << dpi << " dpi";
+      EXPECT_LE(place.bottom, TwipsToPixels(frame.top + frame.height, dpi)) << dpi << " dpi";
+    } else {
+      EXPECT_EQ(place.bottom, expected.bottom) << dpi << " dpi";
+    }
     if (row().kind != ControlKind::PictureBox) {
       EXPECT_EQ(FontOf(control()).lfHeight, -PointsToPixels(row().font.points, dpi))
           << dpi << " dpi";
@@ -284,6 +291,33 @@ std::vector<std::size_t> AllRows() {
 
 INSTANTIATE_TEST_SUITE_P(ControlTable, Form1RowTest, ::testing::ValuesIn(AllRows()),
                          [](const auto& info) { return RowName(kControls[info.param]); });
+
+// Every line of a label in a frame is shown whole, in the label's own font
+// and width.
+TEST_F(Form1Test, ShowsTheWholeTextOfTheLabelsInFrames) {
+  for (const UINT dpi : {144u, 96u, 120u, 96u}) {
+    RECT window{};
+    GetWindowRect(form_->hwnd(), &window);
+    SendMessageW(form_->hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&window));
+    for (std::size_t row = 0; row < kControls.size(); ++row) {
+      if (kControls[row].kind != ControlKind::Label || kControls[row].parent.empty()) continue;
+      HWND control = Control(row);
+      RECT client{};
+      GetClientRect(control, &client);
+      const std::wstring text = Text(control);
+      HDC dc = GetDC(control);
+      HGDIOBJ old =
+          SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+      RECT needed{0, 0, client.right, 0};
+      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
+                DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+      SelectObject(dc, old);
+      ReleaseDC(control, dc);
+      EXPECT_LE(needed.bottom, client.bottom) << RowName(kControls[row]) << " at " << dpi << " dpi";
+    }
+  }
+}
 
 TEST_F(Form1Test, DecodesBothPicturesFromTheProgramFile) {
   const SIZE stopwatch = PictureSize(Control(RowOf("Picture1")));

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <numeric>
 #include <string_view>
 
 namespace velkari::ui {
@@ -18,6 +21,9 @@ struct TwipRect {
   int width;
   int height;
 };
+
+// The seventh item of the window's system menu, Close, goes when it loads.
+inline constexpr unsigned kTrimmedMenuPosition = 6;
 
 // The client area the window was designed for; it opens maximised.
 inline constexpr TwipRect kDesignedClientArea{45, 330, 11910, 7980};
@@ -150,5 +156,16 @@ inline constexpr std::array kControls{
     ControlRow{"Label1", 0, detail::K::Label, {}, {2160, 120, 5055, 495}, "VELKARI",
                 {18, true}, Colour::Blue, Colour::InfoBackground, 0, true, {}, {}},
 };
+
+// Positions in kControls of every control, in tab order (ties keep table
+// order).
+inline std::array<std::size_t, kControls.size()> TabOrder() {
+  std::array<std::size_t, kControls.size()> order{};
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
+    return kControls[a].tab_index < kControls[b].tab_index;
+  });
+  return order;
+}
 
 }  // namespace velkari::ui

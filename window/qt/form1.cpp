@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <algorithm>
 #include <vector>
 
 #include "calc/calculate_scores.h"
@@ -21,9 +20,6 @@
 
 namespace velkari::ui {
 namespace {
-
-// The seventh item of the system menu, Close, goes when the window loads.
-constexpr unsigned kTrimmedMenuPosition = 6;
 
 bool TakesFocus(const ControlRow& row) {
   switch (row.kind) {
@@ -89,12 +85,9 @@ void Form1::CreateControls() {
   // Positions in the control table of the controls that take the focus, in
   // tab order.
   std::vector<std::size_t> focus_chain;
-  for (std::size_t i = 0; i < kControls.size(); ++i) {
+  for (const std::size_t i : TabOrder()) {
     if (TakesFocus(kControls[i])) focus_chain.push_back(i);
   }
-  std::sort(focus_chain.begin(), focus_chain.end(), [](std::size_t a, std::size_t b) {
-    return kControls[a].tab_index < kControls[b].tab_index;
-  });
   for (std::size_t i = 1; i < focus_chain.size(); ++i) {
     setTabOrder(controls_[focus_chain[i - 1]], controls_[focus_chain[i]]);
   }

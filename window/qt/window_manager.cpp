@@ -97,7 +97,7 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    const auto window = static_cast<xcb_window_t>(window_.internalWinId());
+    const xcb_window_t window = Window();
     switch (event->response_type & 0x7F) {
       case XCB_MAP_NOTIFY:
         if (reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == window) Mapped();

@@ -4,7 +4,6 @@
 #include <uxtheme.h>
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 
 #include "calc/calculate_scores.h"
@@ -24,9 +23,6 @@ using ui::ControlRow;
 using ui::kControls;
 
 constexpr wchar_t kOwnerClass[] = L"VelkariOwner";
-
-// The seventh item of the system menu, Close, goes when the window loads.
-constexpr unsigned kTrimmedMenuPosition = 6;
 
 // A fixed dialog border: caption and system menu, no minimise or maximise
 // button, nothing to resize by.
@@ -190,12 +186,7 @@ Form1::~Form1() {
 void Form1::CreateControls() {
   // Tab order is the order of the child windows, so the controls are
   // created in tab order.
-  std::array<std::size_t, kControls.size()> order{};
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
-    return kControls[a].tab_index < kControls[b].tab_index;
-  });
-  for (const std::size_t row : order) {
+  for (const std::size_t row : ui::TabOrder()) {
     const WindowClass kind = ClassOf(kControls[row]);
     controls_[row] = CreateWindowExW(kind.ex_style, kind.name, Widen(kControls[row].text).c_str(),
                                      WS_CHILD | WS_VISIBLE | kind.style, 0, 0, 0, 0, window_,
@@ -398,7 +389,7 @@ LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void Form1::Form_Load() {
-  RemoveSystemMenuItem(reinterpret_cast<std::uintptr_t>(window_), kTrimmedMenuPosition);
+  RemoveSystemMenuItem(reinterpret_cast<std::uintptr_t>(window_), ui::kTrimmedMenuPosition);
 }
 
 void Form1::b1_Click() { CalculateScores(fields_, UserDecimalSeparator()); }

@@ -38,7 +38,9 @@ COMMAND_DEADLINE = 30
 RUN_DEADLINE = int(os.environ.get("VELKARI_E2E_DEADLINE", "240"))
 
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
-                   "ERROR: UndefinedBehaviorSanitizer")
+                   "ERROR: UndefinedBehaviorSanitizer",
+                   # The leak check itself could not run: no verdict on leaks.
+                   "LeakSanitizer has encountered a fatal error")
 
 
 class Abort(Exception):

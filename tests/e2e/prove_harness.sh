@@ -20,6 +20,7 @@ faults=(
   "hang-at-first-press|window/qt/form1.cpp|void Form1::b1_Click() {|void Form1::b1_Click() {\n  for (volatile bool spin = true; spin;) {\n  }|FAIL watchdog: the run did not finish within 25 s; stuck at:"
   "exit-status-1|window/qt/form1.cpp|QCoreApplication::exit(0);|QCoreApplication::exit(1);|FAIL ÇIKIŞ ends the program with status 0"
   "heap-overflow-at-first-press|window/qt/form1.cpp|void Form1::b1_Click() {|void Form1::b1_Click() {\n  { auto* bytes = new volatile char[4]; bytes[4] = 1; delete[] bytes; }|FAIL the program runs without a sanitizer report"
+  "leak-at-every-press|window/qt/form1.cpp|void Form1::b1_Click() {|void Form1::b1_Click() {\n  { int* volatile lost = new int[16]; (void)lost; }|FAIL the program runs without a sanitizer report"
 )
 
 work=$(mktemp -d /tmp/velkari-prove-XXXXXX)
@@ -44,7 +45,7 @@ for fault in "${faults[@]}"; do
   IFS='|' read -r name file from to expect <<<"$fault"
   if [ ${#wanted[@]} -gt 0 ] && [[ ! " ${wanted[*]} " =~ " $name " ]]; then continue; fi
   build="$work/plain"
-  [[ $name == heap-overflow* ]] && build="$work/asan"
+  [[ $name == heap-overflow* || $name == leak* ]] && build="$work/asan"
   cp "$tree/$file" "$work/original"
   FROM="$from" TO="$to" python3 - "$tree/$file" <<'EOF'
 import os, sys
@@ -68,7 +69,7 @@ EOF
   set +e
   # A session of its own, so that whatever the run leaves behind can be found.
   TMPDIR="$runs" VELKARI_E2E_DEADLINE=$deadline \
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 \
     LSAN_OPTIONS="suppressions=$tree/tools/lsan.supp:print_suppressions=0" \
     timeout 200 setsid --wait /usr/bin/python3 "$tree/tests/e2e/window_e2e.py" "$build/velkari" \
     >"$work/out.log" 2>&1

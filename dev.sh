@@ -116,7 +116,8 @@ case "${1:-}" in
     build dev
     ;;
   *)
-    sed -n '4,12p' "$0" | sed 's/^# \{0,1\}//'
+    # The usage: the comment block at the top, from its "./dev.sh" lines.
+    sed -n '/^#   \.\/dev\.sh/s/^#   //p' "$0"
     exit 2
     ;;
 esac

@@ -15,7 +15,7 @@
 
 int main(int argc, char* argv[]) {
   using velkari::ui::ControlKind;
-  using velkari::ui::ToQString;
+  using velkari::qt::ToQString;
   QApplication app(argc, argv);
   QWidget window;
   QHash<QString, QWidget*> frames;

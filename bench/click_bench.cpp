@@ -27,11 +27,11 @@ class ClickBench : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<velkari::ui::Form1> form_;
+  std::unique_ptr<velkari::qt::Form1> form_;
 
  private slots:
   void initTestCase() {
-    form_ = std::make_unique<velkari::ui::Form1>();
+    form_ = std::make_unique<velkari::qt::Form1>();
     form_->Show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
   }
@@ -72,7 +72,7 @@ int main(int argc, char* argv[]) {
   // Point-separated numbers whatever the machine's settings.
   qputenv("LC_ALL", "C.UTF-8");
   QApplication app(argc, argv);
-  velkari::ui::SetUpApplication(app);
+  velkari::qt::SetUpApplication(app);
   ClickBench bench;
   return QTest::qExec(&bench, argc, argv);
 }

@@ -9,21 +9,9 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(${VELKARI_GOOGLETEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 # It defines GTest::gtest and GTest::gtest_main itself.
-include(GoogleTest)
 
 # Every Wine test shares the build tree's prefix; this creates it once,
 # before any of them.
 add_test(NAME win32.prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} cmd /c exit 0)
 set_tests_properties(win32.prefix PROPERTIES FIXTURES_SETUP wine_prefix LABELS win32 TIMEOUT 600
   ENVIRONMENT VELKARI_WINE_PREFIX=${PROJECT_BINARY_DIR}/wine-prefix)
-
-# A process start under Wine costs about a second, so each GoogleTest program
-# runs as one CTest test with all of its cases instead of one test per case.
-# GoogleTest still prints every case and its result.
-function(gtest_discover_tests target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PROPERTIES")
-  add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 300
-    ${arg_PROPERTIES})
-  set_property(TEST ${target} APPEND PROPERTY LABELS win32)
-endfunction()

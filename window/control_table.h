@@ -4,16 +4,28 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <numeric>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace velkari::ui {
 
 // Places and sizes are twips, as the window was designed: 1/1440 inch, 15 to
-// one device-independent pixel. Qt's high-DPI scaling turns those pixels into
-// device pixels, so the layout holds on 120 and 144 dpi screens.
-inline constexpr int kTwipsPerPixel = 15;
-constexpr int TwipsToPixels(int twips) { return twips / kTwipsPerPixel; }
+// one pixel at 96 dpi (100 %).
+inline constexpr int kTwipsPerInch = 1440;
+inline constexpr int kDesignDpi = 96;
+
+// Twips to pixels at `dpi`, rounded to nearest (halves away from zero). Qt
+// lays out in device-independent pixels, so it converts at 96 dpi and lets
+// its high-DPI scaling do the rest; Win32 converts at the window's own dpi.
+constexpr int TwipsToPixels(int twips, int dpi = kDesignDpi) {
+  const long long scaled = static_cast<long long>(twips) * dpi;
+  const long long half = kTwipsPerInch / 2;
+  return static_cast<int>(scaled >= 0 ? (scaled + half) / kTwipsPerInch
+                                      : -((-scaled + half) / kTwipsPerInch));
+}
 
 struct TwipRect {
   int left;
@@ -24,6 +36,9 @@ struct TwipRect {
 
 // The seventh item of the window's system menu, Close, goes when it loads.
 inline constexpr unsigned kTrimmedMenuPosition = 6;
+
+// The caption of every message box of the program.
+inline constexpr std::string_view kMessageCaption = "velkari";
 
 // The client area the window was designed for; it opens maximised.
 inline constexpr TwipRect kDesignedClientArea{45, 330, 11910, 7980};
@@ -36,6 +51,28 @@ enum class Colour {
   Blue,            // 0x0000FF
   DarkBlue,        // 0x0000C0
 };
+
+struct Rgb {
+  std::uint8_t red;
+  std::uint8_t green;
+  std::uint8_t blue;
+  friend constexpr bool operator==(Rgb, Rgb) = default;
+};
+
+// The colour `colour` stands for when the table fixes it; none for the
+// colours each front end takes from the system (System, InfoBackground).
+constexpr std::optional<Rgb> FixedColour(Colour colour) {
+  switch (colour) {
+    case Colour::Blue:
+      return Rgb{0x00, 0x00, 0xFF};
+    case Colour::DarkBlue:
+      return Rgb{0x00, 0x00, 0xC0};
+    case Colour::System:
+    case Colour::InfoBackground:
+      break;
+  }
+  return std::nullopt;
+}
 
 struct FontStyle {
   double points;
@@ -156,6 +193,98 @@ inline constexpr std::array kControls{
     ControlRow{"Label1", 0, detail::K::Label, {}, {2160, 120, 5055, 495}, "VELKARI",
                 {18, true}, Colour::Blue, Colour::InfoBackground, 0, true, {}, {}},
 };
+
+// The row of the control called `name` (with `index` for a member of a
+// control array), or kControls.size() when there is none.
+constexpr std::size_t RowOf(std::string_view name, int index = kNoIndex) {
+  for (std::size_t row = 0; row < kControls.size(); ++row) {
+    if (kControls[row].name == name && kControls[row].index == index) return row;
+  }
+  return kControls.size();
+}
+
+// The row of field Text`field` (1..15), the fields the calculation numbers.
+constexpr std::size_t FieldRow(int field) {
+  constexpr std::string_view kNames[] = {"Text1",  "Text2",  "Text3",  "Text4",  "Text5",
+                                         "Text6",  "Text7",  "Text8",  "Text9",  "Text10",
+                                         "Text11", "Text12", "Text13", "Text14", "Text15"};
+  return RowOf(kNames[field - 1]);
+}
+
+// A control's name as a user of the design knows it: its name, and for a
+// member of a control array its index in brackets, as in "Label1(3)".
+inline std::string DisplayName(const ControlRow& row) {
+  std::string name(row.name);
+  if (row.index != kNoIndex) {
+    name += '(';
+    name += std::to_string(row.index);
+    name += ')';
+  }
+  return name;
+}
+
+// Whether the control takes the keyboard focus and is a Tab stop: the
+// buttons, the pictures and the fields one types into. A disabled field
+// shows a result and takes neither focus nor input.
+constexpr bool TakesFocus(const ControlRow& row) {
+  switch (row.kind) {
+    case ControlKind::TextBox:
+      return row.enabled;
+    case ControlKind::PushButton:
+    case ControlKind::PictureBox:
+      return true;
+    case ControlKind::Frame:
+    case ControlKind::Label:
+      break;
+  }
+  return false;
+}
+
+// The place of a row in twips from the window's client area: a control
+// inside a frame is placed relative to that frame.
+constexpr TwipRect PlaceInWindow(const ControlRow& row) {
+  TwipRect place = row.place;
+  if (!row.parent.empty()) {
+    const TwipRect frame = kControls[RowOf(row.parent)].place;
+    place.left += frame.left;
+    place.top += frame.top;
+  }
+  return place;
+}
+
+// A frame's bottom line is two pixels high at 96 dpi.
+inline constexpr int kFrameLineTwips = 30;
+
+// The lowest pixel, counted from the window's client area at `dpi`, that a
+// control inside the frame `frame` may reach: just above the frame's bottom
+// line. A wrapped label in a frame whose last line would be cut grows down to
+// it, and no further.
+constexpr int FrameInnerBottom(std::string_view frame, int dpi = kDesignDpi) {
+  const TwipRect place = kControls[RowOf(frame)].place;
+  return TwipsToPixels(place.top + place.height, dpi) - TwipsToPixels(kFrameLineTwips, dpi);
+}
+
+namespace detail {
+constexpr bool IsWholePixels(int twips) { return twips * kDesignDpi % kTwipsPerInch == 0; }
+
+constexpr bool EveryPlaceIsWholePixels() {
+  for (const ControlRow& row : kControls) {
+    const TwipRect& p = row.place;
+    if (!IsWholePixels(p.left) || !IsWholePixels(p.top) || !IsWholePixels(p.width) ||
+        !IsWholePixels(p.height)) {
+      return false;
+    }
+  }
+  const TwipRect& area = kDesignedClientArea;
+  return IsWholePixels(area.width) && IsWholePixels(area.height) &&
+         IsWholePixels(kFrameLineTwips);
+}
+}  // namespace detail
+
+// At 96 dpi the design is whole pixels, so no front end's rounding can move a
+// control there.
+static_assert(detail::EveryPlaceIsWholePixels(),
+              "every place and size in the control table is a whole number of pixels at 96 dpi");
 
 // Positions in kControls of every control, in tab order (ties keep table
 // order).

@@ -14,17 +14,20 @@
 #include "window/qt/output_box.h"
 #include "window/qt/qt_text.h"
 
-namespace velkari::ui {
+namespace velkari::qt {
 namespace {
 
+// The application's one reverse-DNS id: desktop entry, metainfo and icon.
+constexpr char kApplicationId[] = VELKARI_APP_ID;
+
 void MapDesignFont(QApplication& app) {
-  const QString design = ToQString(kDesignFontFamily);
+  const QString design = ToQString(ui::kDesignFontFamily);
   // Liberation Sans has the metrics of the faces the window was laid out
   // with and every Turkish letter; DejaVu Sans is the fallback.
   QFont::insertSubstitutions(design,
                              {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
   QFont font(design);
-  font.setPointSizeF(kDefaultFont.points);
+  font.setPointSizeF(ui::kDefaultFont.points);
   app.setFont(font);
 }
 
@@ -58,4 +61,4 @@ void SetUpApplication(QApplication& app) {
   InstallOutputBoxAccessibility();
 }
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

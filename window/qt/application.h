@@ -3,13 +3,10 @@
 
 class QApplication;
 
-namespace velkari::ui {
-
-// The application's one reverse-DNS id: desktop entry, metainfo and icon.
-inline constexpr char kApplicationId[] = "org.velkari.Velkari";
+namespace velkari::qt {
 
 // Gives the application its identity and icon, maps the design's font to an
 // installed one, and loads Qt's own Turkish texts when they are installed.
 void SetUpApplication(QApplication& app);
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "window/qt/frame_box.h"
 #include "window/qt/output_box.h"
@@ -15,25 +16,24 @@
 #include "window/qt/push_button.h"
 #include "window/qt/qt_text.h"
 
-namespace velkari::ui {
+namespace velkari::qt {
 namespace {
 
+using ui::ControlKind;
+using ui::ControlRow;
+using ui::Colour;
+using ui::TwipsToPixels;
+
 QColor ToColor(Colour colour, const QPalette& system) {
-  switch (colour) {
-    case Colour::InfoBackground:
-      return system.color(QPalette::ToolTipBase);
-    case Colour::Blue:
-      return QColor(0x00, 0x00, 0xFF);
-    case Colour::DarkBlue:
-      return QColor(0x00, 0x00, 0xC0);
-    case Colour::System:
-      break;
+  if (const std::optional<ui::Rgb> fixed = ui::FixedColour(colour)) {
+    return QColor(fixed->red, fixed->green, fixed->blue);
   }
+  if (colour == Colour::InfoBackground) return system.color(QPalette::ToolTipBase);
   return {};
 }
 
-QFont ToFont(FontStyle style) {
-  QFont font(ToQString(kDesignFontFamily));
+QFont ToFont(ui::FontStyle style) {
+  QFont font(ToQString(ui::kDesignFontFamily));
   font.setPointSizeF(style.points);
   font.setBold(style.bold);
   return font;
@@ -51,15 +51,14 @@ void ApplyColours(QWidget* widget, const ControlRow& row) {
   widget->setPalette(palette);
 }
 
-// A wrapped caption whose last line would be cut at the bottom (the warning
-// in Label4 at some dpi and faces) grows downwards, as far as its parent has
-// room below it (short of a frame's bottom line); nothing is placed there.
-void FitLabelHeight(QLabel& label) {
-  constexpr int kFrameLine = 2;
-  if (!label.wordWrap() || label.parentWidget() == nullptr) return;
+// A wrapped caption in a frame whose last line would be cut at the bottom
+// (the warning in Label4 at some dpi and faces) grows downwards, as far as
+// the frame's bottom line; nothing is placed there.
+void FitLabelHeight(QLabel& label, const ControlRow& row) {
+  if (row.parent.empty()) return;
   const int needed = label.heightForWidth(label.width());
-  const int room = label.parentWidget()->height() - label.y() - kFrameLine;
-  if (needed > label.height()) label.resize(label.width(), std::min(needed, room));
+  const int lowest = ui::FrameInnerBottom(row.parent) - TwipsToPixels(ui::PlaceInWindow(row).top);
+  if (needed > label.height()) label.resize(label.width(), std::min(needed, lowest));
 }
 
 QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
@@ -79,8 +78,8 @@ QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
     case ControlKind::PushButton:
       return new PushButton(text, parent);
     case ControlKind::TextBox: {
-      // A disabled field shows results: it takes no focus and no typing.
-      QLineEdit* field = row.enabled ? new QLineEdit(parent) : new OutputBox(parent);
+      // A field that takes no focus shows a result: no typing either.
+      QLineEdit* field = ui::TakesFocus(row) ? new QLineEdit(parent) : new OutputBox(parent);
       // Any text of any length: no validator, and a limit no one can reach.
       field->setMaxLength(std::numeric_limits<int>::max());
       return field;
@@ -91,21 +90,17 @@ QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
 
 }  // namespace
 
-QString ControlObjectName(const ControlRow& row) {
-  QString name = ToQString(row.name);
-  if (row.index != kNoIndex) name += QStringLiteral("(%1)").arg(row.index);
-  return name;
-}
-
 QWidget* CreateControl(const ControlRow& row, QWidget* parent) {
   QWidget* widget = MakeWidget(row, parent);
-  widget->setObjectName(ControlObjectName(row));
+  widget->setObjectName(QString::fromStdString(ui::DisplayName(row)));
   widget->setGeometry(TwipsToPixels(row.place.left), TwipsToPixels(row.place.top),
                       TwipsToPixels(row.place.width), TwipsToPixels(row.place.height));
   widget->setFont(ToFont(row.font));
   ApplyColours(widget, row);
   widget->setEnabled(row.enabled);
-  if (auto* label = qobject_cast<QLabel*>(widget)) FitLabelHeight(*label);
+  // Which controls take the focus is the table's rule, not each widget's.
+  widget->setFocusPolicy(ui::TakesFocus(row) ? Qt::StrongFocus : Qt::NoFocus);
+  if (auto* label = qobject_cast<QLabel*>(widget)) FitLabelHeight(*label, row);
   return widget;
 }
 
@@ -119,4 +114,4 @@ void NameControl(const ControlRow& row, QWidget* widget) {
     widget->setAccessibleDescription(ToQString(row.accessible_description));
 }
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

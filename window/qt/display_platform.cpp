@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-namespace velkari::ui {
+namespace velkari::qt {
 namespace {
 
 std::string_view Environment(const char* name) {
@@ -28,4 +28,4 @@ void ChooseDisplayPlatform() {
   if (!chosen.empty()) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(chosen));
 }
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

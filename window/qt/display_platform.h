@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace velkari::ui {
+namespace velkari::qt {
 
 // What the session offers, as its environment tells.
 struct SessionDisplays {
@@ -27,4 +27,4 @@ std::string PreferredPlatforms(const SessionDisplays& session);
 // QApplication is made.
 void ChooseDisplayPlatform();
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

@@ -18,20 +18,10 @@
 #include "window/qt/taskbar.h"
 #include "window/qt/window_manager.h"
 
-namespace velkari::ui {
+namespace velkari::qt {
 namespace {
 
-bool TakesFocus(const ControlRow& row) {
-  switch (row.kind) {
-    case ControlKind::TextBox:
-      return row.enabled;
-    case ControlKind::PushButton:
-    case ControlKind::PictureBox:
-      return true;
-    default:
-      return false;
-  }
-}
+using ui::kControls;
 
 // The user's decimal separator, read afresh for every calculation.
 std::string UserDecimalSeparator() { return QLocale::system().decimalPoint().toStdString(); }
@@ -40,7 +30,7 @@ std::string UserDecimalSeparator() { return QLocale::system().decimalPoint().toS
 
 Form1::Form1(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(ToQString(kWindowCaption));
+  setWindowTitle(ToQString(ui::kWindowCaption));
   // A fixed dialog border: a title bar with the system menu and a close
   // button, nothing to minimise or maximise with (so a maximised window is
   // never restored to a size the user could drag), no border to resize by.
@@ -51,42 +41,33 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   background.setColor(QPalette::Window, background.color(QPalette::ToolTipBase));
   setPalette(background);
   setAutoFillBackground(true);
-  resize(TwipsToPixels(kDesignedClientArea.width), TwipsToPixels(kDesignedClientArea.height));
+  resize(ui::TwipsToPixels(ui::kDesignedClientArea.width),
+         ui::TwipsToPixels(ui::kDesignedClientArea.height));
 
   CreateControls();
   SetPictures();
-  connect(b1_, &QPushButton::clicked, this, &Form1::b1_Click);
-  connect(command1_, &QPushButton::clicked, this, &Form1::Command1_Click);
+  connect(b1(), &QPushButton::clicked, this, &Form1::b1_Click);
+  connect(Command1(), &QPushButton::clicked, this, &Form1::Command1_Click);
   Form_Load();
 }
 
 void Form1::CreateControls() {
   for (std::size_t i = 0; i < kControls.size(); ++i) {
-    const ControlRow& row = kControls[i];
-    QWidget* parent = row.parent.empty() ? this : findChild<QWidget*>(ToQString(row.parent));
+    const ui::ControlRow& row = kControls[i];
+    // A frame comes before the controls it holds.
+    QWidget* parent = row.parent.empty() ? this : controls_[ui::RowOf(row.parent)];
     controls_[i] = CreateControl(row, parent);
   }
-
   for (int field = 1; field <= kFieldCount; ++field) {
     text_.at(static_cast<std::size_t>(field - 1)) =
-        findChild<QLineEdit*>(QStringLiteral("Text%1").arg(field));
+        static_cast<QLineEdit*>(controls_[ui::FieldRow(field)]);
   }
-  for (std::size_t i = 0; i < label1_.size(); ++i) {
-    label1_[i] = findChild<QLabel*>(QStringLiteral("Label1(%1)").arg(i));
-  }
-  for (std::size_t i = 0; i < label2_.size(); ++i) {
-    label2_[i] = findChild<QLabel*>(QStringLiteral("Label2(%1)").arg(i));
-  }
-  picture1_ = findChild<PictureBox*>(QStringLiteral("Picture1"));
-  picture2_ = findChild<PictureBox*>(QStringLiteral("Picture2"));
-  b1_ = findChild<QPushButton*>(QStringLiteral("b1"));
-  command1_ = findChild<QPushButton*>(QStringLiteral("Command1"));
 
   // Positions in the control table of the controls that take the focus, in
   // tab order.
   std::vector<std::size_t> focus_chain;
-  for (const std::size_t i : TabOrder()) {
-    if (TakesFocus(kControls[i])) focus_chain.push_back(i);
+  for (const std::size_t i : ui::TabOrder()) {
+    if (ui::TakesFocus(kControls[i])) focus_chain.push_back(i);
   }
   for (std::size_t i = 1; i < focus_chain.size(); ++i) {
     setTabOrder(controls_[focus_chain[i - 1]], controls_[focus_chain[i]]);
@@ -94,8 +75,8 @@ void Form1::CreateControls() {
 }
 
 void Form1::SetPictures() {
-  picture1_->SetPicture(QStringLiteral(":/velkari/stopwatch.jpg"), "JPEG");
-  picture2_->SetPicture(QStringLiteral(":/velkari/cap.gif"), "GIF");
+  Typed<PictureBox>("Picture1")->SetPicture(QStringLiteral(":/velkari/stopwatch.jpg"), "JPEG");
+  Typed<PictureBox>("Picture2")->SetPicture(QStringLiteral(":/velkari/cap.gif"), "GIF");
 }
 
 void Form1::Show() {
@@ -103,7 +84,7 @@ void Form1::Show() {
   if (const QScreen* where = screen()) setGeometry(where->availableGeometry());
   KeepOffTaskbar(*this);
   KeepMaximised(*this);
-  b1_->setFocus(Qt::OtherFocusReason);
+  b1()->setFocus(Qt::OtherFocusReason);
   showMaximized();
   // Not every window manager gives a new window the keyboard (openbox does
   // not for one kept off the taskbar): Qt asks for it as soon as the window
@@ -119,11 +100,11 @@ void Form1::NameControls() {
   for (std::size_t i = 0; i < kControls.size(); ++i) NameControl(kControls[i], controls_[i]);
 }
 
-void Form1::Form_Load() { system_menu_.RemoveItemByPosition(kTrimmedMenuPosition); }
+void Form1::Form_Load() { system_menu_.RemoveItemByPosition(ui::kTrimmedMenuPosition); }
 
 void Form1::b1_Click() { CalculateScores(fields_, UserDecimalSeparator()); }
 
 // Ends the program at once: nothing to ask, nothing to save.
 void Form1::Command1_Click() { QCoreApplication::exit(0); }
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

@@ -4,19 +4,18 @@
 #include <QWidget>
 
 #include <array>
+#include <string_view>
 
 #include "calc/field_set.h"
 #include "window/control_table.h"
 #include "window/qt/system_menu.h"
 #include "window/qt/window_fields.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
-namespace velkari::ui {
-
-class PictureBox;
+namespace velkari::qt {
 
 // The program's only window: the grid of fifteen fields, the two buttons and
 // the decoration, built from the control table. It maps the widgets to the
@@ -31,12 +30,14 @@ class Form1 : public QWidget {
   // Opens the window maximised, off the taskbar, with the focus on "Hesapla ".
   void Show();
 
+  // The control at position `row` of the control table.
+  QWidget* Control(std::size_t row) const { return controls_.at(row); }
   // Field Text`field`, 1..15.
   QLineEdit* Text(int field) const { return text_.at(static_cast<std::size_t>(field - 1)); }
-  QPushButton* b1() const { return b1_; }
-  QPushButton* Command1() const { return command1_; }
-  QLabel* Label1(int index) const { return label1_.at(static_cast<std::size_t>(index)); }
-  QLabel* Label2(int index) const { return label2_.at(static_cast<std::size_t>(index)); }
+  QPushButton* b1() const { return Typed<QPushButton>("b1"); }
+  QPushButton* Command1() const { return Typed<QPushButton>("Command1"); }
+  QLabel* Label1(int index) const { return Typed<QLabel>("Label1", index); }
+  QLabel* Label2(int index) const { return Typed<QLabel>("Label2", index); }
   const SystemMenu& systemMenu() const { return system_menu_; }
 
  private:
@@ -49,18 +50,19 @@ class Form1 : public QWidget {
   void SetPictures();
   void NameControls();
 
+  // The control called `name` (`index` in a control array), as the kind of
+  // widget its row makes.
+  template <typename Widget>
+  Widget* Typed(std::string_view name, int index = ui::kNoIndex) const {
+    return static_cast<Widget*>(controls_.at(ui::RowOf(name, index)));
+  }
+
   // Every control, at its position in the control table.
-  std::array<QWidget*, kControls.size()> controls_{};
+  std::array<QWidget*, ui::kControls.size()> controls_{};
   WindowFields::Boxes text_{};
-  std::array<QLabel*, 14> label1_{};
-  std::array<QLabel*, 2> label2_{};
-  PictureBox* picture1_ = nullptr;
-  PictureBox* picture2_ = nullptr;
-  QPushButton* b1_ = nullptr;
-  QPushButton* command1_ = nullptr;
 
   WindowFields fields_{*this, text_};
   SystemMenu system_menu_{*this};
 };
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QStyle>
 
-namespace velkari::ui {
+namespace velkari::qt {
 namespace {
 
 constexpr int kCaptionIndent = 8;  // pixels from the frame's left edge
@@ -36,4 +36,4 @@ void FrameBox::paintEvent(QPaintEvent*) {
                         isEnabled(), title_, QPalette::WindowText);
 }
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

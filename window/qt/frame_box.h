@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace velkari::ui {
+namespace velkari::qt {
 
 // A frame that groups controls under a caption, drawn as the window was
 // designed: an etched border with the caption set into its top edge, the
@@ -31,4 +31,4 @@ class FrameBox : public QWidget {
 // a QGroupBox. Call once, when the application starts.
 void InstallFrameBoxAccessibility();
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

@@ -5,7 +5,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace velkari::ui {
+#include "window/control_table.h"
+#include "window/qt/qt_text.h"
+
+namespace velkari::qt {
 namespace {
 
 // The program's message box. A class of its own so that screen readers get
@@ -51,7 +54,7 @@ void InstallMessageBoxAccessibility() { QAccessible::installFactory(MessageBoxAc
 
 void ShowMessageBox(QWidget* parent, const QString& prompt) {
   {
-    MessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), prompt,
+    MessageBox box(QMessageBox::NoIcon, ToQString(ui::kMessageCaption), prompt,
                    QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setWindowModality(Qt::ApplicationModal);
@@ -67,6 +70,6 @@ void ShowMessageBox(QWidget* parent, const QString& prompt) {
   if (parent != nullptr) parent->window()->activateWindow();
 }
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt
 
 #include "message_box.moc"

@@ -5,10 +5,8 @@
 
 class QWidget;
 
-namespace velkari::ui {
+namespace velkari::qt {
 
-// The caption of every message box of the program.
-inline constexpr char kApplicationTitle[] = "velkari";
 // The OK button as it reads on a Turkish system.
 inline constexpr char kOkButtonText[] = "Tamam";
 
@@ -21,4 +19,4 @@ void InstallMessageBoxAccessibility();
 // when the user dismisses it, with the window active again.
 void ShowMessageBox(QWidget* parent, const QString& prompt);
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

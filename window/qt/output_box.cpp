@@ -6,7 +6,7 @@
 
 #include "window/qt/readable_text.h"
 
-namespace velkari::ui {
+namespace velkari::qt {
 namespace {
 
 // Read-only text for screen readers: the whole text, no caret, no selection.
@@ -76,10 +76,9 @@ QAccessibleInterface* OutputBoxAccessibleFactory(const QString&, QObject* object
 
 OutputBox::OutputBox(QWidget* parent) : QLineEdit(parent) {
   setReadOnly(true);
-  setFocusPolicy(Qt::NoFocus);
   setPalette(WithReadableDisabledText(palette()));
 }
 
 void InstallOutputBoxAccessibility() { QAccessible::installFactory(OutputBoxAccessibleFactory); }
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

@@ -3,7 +3,7 @@
 
 #include <QLineEdit>
 
-namespace velkari::ui {
+namespace velkari::qt {
 
 // A disabled field that shows a result (the nets and scores): it takes no
 // focus and no typing, draws its text readably, and screen readers are told
@@ -20,4 +20,4 @@ class OutputBox : public QLineEdit {
 // when the application is set up.
 void InstallOutputBoxAccessibility();
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

@@ -5,13 +5,12 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
-namespace velkari::ui {
+namespace velkari::qt {
 
 PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setLineWidth(1);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  setFocusPolicy(Qt::StrongFocus);
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
@@ -28,4 +27,4 @@ void PictureBox::paintEvent(QPaintEvent* event) {
   painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

@@ -3,7 +3,7 @@
 
 #include <QLabel>
 
-namespace velkari::ui {
+namespace velkari::qt {
 
 // A framed box showing the top left of a picture, clipped to the box. Like
 // the picture boxes of the original design it takes the focus by Tab or click
@@ -31,4 +31,4 @@ class PictureBox : public QLabel {
   const char* format_ = nullptr;
 };
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

@@ -3,7 +3,7 @@
 
 #include <QKeyEvent>
 
-namespace velkari::ui {
+namespace velkari::qt {
 
 PushButton::PushButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
   // Qt's own Enter handling belongs to default buttons of dialogs; neither
@@ -24,4 +24,4 @@ void PushButton::keyPressEvent(QKeyEvent* event) {
   QPushButton::keyPressEvent(event);
 }
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

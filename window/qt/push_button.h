@@ -3,7 +3,7 @@
 
 #include <QPushButton>
 
-namespace velkari::ui {
+namespace velkari::qt {
 
 // A push button that Enter and keypad Enter press while it has the focus, as
 // Space does, the way buttons behave on the platform the window was designed
@@ -18,4 +18,4 @@ class PushButton : public QPushButton {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velkari::ui {
+namespace velkari::qt {
 namespace {
 
 double Linear(double channel) {
@@ -42,4 +42,4 @@ QPalette WithReadableDisabledText(QPalette palette) {
   return palette;
 }
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QPalette>
 
-namespace velkari::ui {
+namespace velkari::qt {
 
 // The least contrast between text and its background that the window draws
 // (WCAG's level for normal text).
@@ -21,4 +21,4 @@ double ContrastRatio(const QColor& first, const QColor& second);
 // grey.
 QPalette WithReadableDisabledText(QPalette palette);
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

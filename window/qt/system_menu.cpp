@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Platforms without a system menu of their own: the modelled one.
 #include <QWidget>
 
 #include "window/qt/system_menu.h"
 
-namespace velkari::ui {
+namespace velkari::qt {
 namespace {
 
 // The title-bar button that stands for a menu item, if any.
@@ -33,4 +32,4 @@ void SystemMenu::RemoveItemByPosition(unsigned position) {
   if (visible) window_.show();
 }
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

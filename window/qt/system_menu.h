@@ -5,20 +5,19 @@
 
 class QWidget;
 
-namespace velkari::ui {
+namespace velkari::qt {
 
-// The system menu of a top-level window. On Windows it is the real one,
-// reached through user32. Elsewhere it is a SystemMenuModel, and removing an
-// item also takes its effect away from the window: without Close the title
-// bar loses its close button (the window manager is asked through the Motif
-// and EWMH hints that Qt sets).
+// The system menu of the Linux window. X11 has no such menu of the window's
+// own, so it is a SystemMenuModel, and removing an item also takes its effect
+// away from the window: without Close the title bar loses its close button
+// (the window manager is asked through the Motif and EWMH hints that Qt
+// sets).
 class SystemMenu {
  public:
   explicit SystemMenu(QWidget& window) : window_(window) {}
 
   void RemoveItemByPosition(unsigned position);
 
-  // The modelled menu; on Windows it stays as built and is not used.
   const SystemMenuModel& model() const { return model_; }
 
  private:
@@ -26,4 +25,4 @@ class SystemMenu {
   SystemMenuModel model_;
 };
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

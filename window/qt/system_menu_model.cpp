@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace velkari::ui {
+namespace velkari::qt {
 
 SystemMenuModel::SystemMenuModel()
     : items_{SystemMenuItem::Restore,  SystemMenuItem::Move,     SystemMenuItem::Size,
@@ -21,4 +21,4 @@ bool SystemMenuModel::Contains(SystemMenuItem item) const {
   return std::find(items_.begin(), items_.end(), item) != items_.end();
 }
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

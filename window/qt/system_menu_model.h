@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace velkari::ui {
+namespace velkari::qt {
 
 // Items of a window's system menu.
 enum class SystemMenuItem { Restore, Move, Size, Minimize, Maximize, Separator, Close };
@@ -29,4 +29,4 @@ class SystemMenuModel {
   std::vector<SystemMenuItem> items_;
 };
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

@@ -8,7 +8,7 @@
 #include "window/qt/xcb_support.h"
 #endif
 
-namespace velkari::ui {
+namespace velkari::qt {
 
 #if defined(VELKARI_HAVE_XCB)
 void KeepOffTaskbar(QWidget& window) {
@@ -31,4 +31,4 @@ void KeepOffTaskbar(QWidget& window) {
 void KeepOffTaskbar(QWidget&) {}
 #endif
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

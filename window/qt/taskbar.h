@@ -3,7 +3,7 @@
 
 class QWidget;
 
-namespace velkari::ui {
+namespace velkari::qt {
 
 // Asks the window system to keep the top-level `window` off the taskbar,
 // where it offers a way: on X11 the EWMH skip-taskbar state, set before the
@@ -11,4 +11,4 @@ namespace velkari::ui {
 // elsewhere nothing is done. Call it after the window's flags are final.
 void KeepOffTaskbar(QWidget& window);
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

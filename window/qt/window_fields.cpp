@@ -7,7 +7,7 @@
 #include "window/qt/message_box.h"
 #include "window/qt/qt_text.h"
 
-namespace velkari::ui {
+namespace velkari::qt {
 std::string WindowFields::Text(int field) const {
   return boxes_.at(static_cast<std::size_t>(field - 1))->text().toStdString();
 }
@@ -20,4 +20,4 @@ void WindowFields::ShowMessage(std::string_view prompt) {
   ShowMessageBox(&window_, ToQString(prompt));
 }
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

@@ -8,7 +8,7 @@
 class QLineEdit;
 class QWidget;
 
-namespace velkari::ui {
+namespace velkari::qt {
 
 // The window's fifteen text boxes as the calculate command sees them: it
 // reads and writes the boxes themselves, and its messages are modal boxes
@@ -28,4 +28,4 @@ class WindowFields final : public FieldSet {
   const Boxes& boxes_;
 };
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

@@ -17,7 +17,7 @@
 #include "window/qt/xcb_support.h"
 #endif
 
-namespace velkari::ui {
+namespace velkari::qt {
 
 #if defined(VELKARI_HAVE_XCB)
 namespace {
@@ -274,4 +274,4 @@ void KeepMaximised(QWidget& window) {
 void KeepMaximised(QWidget&) {}
 #endif
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

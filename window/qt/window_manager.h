@@ -3,7 +3,7 @@
 
 class QWidget;
 
-namespace velkari::ui {
+namespace velkari::qt {
 
 // Keeps the top-level `window` maximised inside the work area under any X11
 // window manager, going by what the window manager reports rather than by
@@ -22,4 +22,4 @@ namespace velkari::ui {
 // there is.
 void KeepMaximised(QWidget& window);
 
-}  // namespace velkari::ui
+}  // namespace velkari::qt

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-namespace velkari::ui::xcb {
+namespace velkari::qt::xcb {
 
 // Qt's own connection to the X server, or null when the program does not run
 // on the xcb platform (offscreen tests, Wayland).
@@ -47,4 +47,4 @@ inline std::vector<uint32_t> Property32(xcb_connection_t* connection, xcb_window
   return {items, items + xcb_get_property_value_length(reply.get()) / 4};
 }
 
-}  // namespace velkari::ui::xcb
+}  // namespace velkari::qt::xcb

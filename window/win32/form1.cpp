@@ -4,6 +4,7 @@
 #include <uxtheme.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "calc/calculate_scores.h"
@@ -21,6 +22,8 @@ namespace {
 using ui::ControlKind;
 using ui::ControlRow;
 using ui::kControls;
+using ui::RowOf;
+using ui::TwipsToPixels;
 
 constexpr wchar_t kOwnerClass[] = L"VelkariOwner";
 
@@ -29,18 +32,32 @@ constexpr wchar_t kOwnerClass[] = L"VelkariOwner";
 constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;
 constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
-COLORREF ToColorRef(ui::Colour colour) {
-  switch (colour) {
-    case ui::Colour::Blue:
-      return RGB(0x00, 0x00, 0xFF);
-    case ui::Colour::DarkBlue:
-      return RGB(0x00, 0x00, 0xC0);
-    case ui::Colour::InfoBackground:
-      return GetSysColor(COLOR_INFOBK);
-    case ui::Colour::System:
-      break;
+// The system colour each of the table's system colours stands for, as a
+// text colour (`fore`) or a background.
+int SystemColourIndex(ui::Colour colour, bool fore) {
+  if (colour == ui::Colour::InfoBackground) return COLOR_INFOBK;
+  return fore ? COLOR_WINDOWTEXT : COLOR_WINDOW;
+}
+
+COLORREF ToColorRef(ui::Colour colour, bool fore) {
+  if (const std::optional<ui::Rgb> fixed = ui::FixedColour(colour)) {
+    return RGB(fixed->red, fixed->green, fixed->blue);
   }
-  return GetSysColor(COLOR_WINDOWTEXT);
+  return GetSysColor(SystemColourIndex(colour, fore));
+}
+
+// Backgrounds are system colours only, so every one is painted with a system
+// brush, which is never made or deleted.
+constexpr bool EveryBackgroundIsSystem() {
+  for (const ControlRow& row : kControls) {
+    if (ui::FixedColour(row.back)) return false;
+  }
+  return true;
+}
+static_assert(EveryBackgroundIsSystem(), "a fixed background colour needs a brush of its own");
+
+HBRUSH BackgroundBrush(ui::Colour colour) {
+  return GetSysColorBrush(SystemColourIndex(colour, false));
 }
 
 // "MS Sans Serif" is a bitmap face that does not scale; where its TrueType
@@ -71,18 +88,6 @@ HFONT MakeFont(ui::FontStyle style, UINT dpi) {
                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, DesignFace());
 }
 
-// The place of a row in twips from the window's client area: a control
-// inside a frame is placed relative to that frame.
-ui::TwipRect PlaceInWindow(const ControlRow& row) {
-  ui::TwipRect place = row.place;
-  if (!row.parent.empty()) {
-    const ui::TwipRect frame = kControls[RowOf(row.parent)].place;
-    place.left += frame.left;
-    place.top += frame.top;
-  }
-  return place;
-}
-
 // How tall `label`'s text stands in `font`, wrapped at `width` pixels as
 // the label wraps it.
 int TextHeight(HWND label, HFONT font, int width) {
@@ -99,25 +104,16 @@ int TextHeight(HWND label, HFONT font, int width) {
   return needed.bottom;
 }
 
-// The lowest pixel a control inside the frame `frame` may reach at `dpi`:
-// above the frame's bottom line.
-int FrameInnerBottom(std::string_view frame, UINT dpi) {
-  const ui::TwipRect place = kControls[RowOf(frame)].place;
-  return TwipsToPixels(place.top + place.height, dpi) - MulDiv(2, static_cast<int>(dpi), 96);
-}
-
 struct WindowClass {
   const wchar_t* name;
   DWORD style;
   DWORD ex_style;
 };
 
-WindowClass ClassOf(const ControlRow& row) {
-  // A disabled field is no tab stop: it takes neither focus nor input.
-  const DWORD field = row.enabled ? WS_TABSTOP : WS_DISABLED;
+WindowClass KindOf(const ControlRow& row) {
   switch (row.kind) {
     case ControlKind::PictureBox:
-      return {kPictureBoxClass, WS_TABSTOP, WS_EX_CLIENTEDGE};
+      return {kPictureBoxClass, 0, WS_EX_CLIENTEDGE};
     case ControlKind::Frame:
       return {L"BUTTON", BS_GROUPBOX, 0};
     case ControlKind::Label:
@@ -125,11 +121,24 @@ WindowClass ClassOf(const ControlRow& row) {
     case ControlKind::PushButton:
       // Neither button is the default button: Enter presses the button that
       // has the focus, and nothing else.
-      return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
+      return {L"BUTTON", BS_PUSHBUTTON, 0};
     case ControlKind::TextBox:
-      return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | field, WS_EX_CLIENTEDGE};
+      return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
   }
   return {L"STATIC", 0, 0};
+}
+
+// The window class and styles of the control of `row`: a control that takes
+// the focus is a Tab stop; a field that does not is disabled, so that it
+// takes no input either.
+WindowClass ClassOf(const ControlRow& row) {
+  WindowClass kind = KindOf(row);
+  if (ui::TakesFocus(row)) {
+    kind.style |= WS_TABSTOP;
+  } else if (row.kind == ControlKind::TextBox) {
+    kind.style |= WS_DISABLED;
+  }
+  return kind;
 }
 
 // The user's decimal separator, read afresh for every calculation.
@@ -155,7 +164,7 @@ Form1::Form1(HINSTANCE instance) : instance_(instance) {
   form_class.hInstance = instance;
   form_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(VELKARI_IDI_ICON));
   form_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-  form_class.hbrBackground = GetSysColorBrush(COLOR_INFOBK);
+  form_class.hbrBackground = BackgroundBrush(ui::Colour::InfoBackground);
   form_class.lpszClassName = kForm1Class;
   RegisterClassExW(&form_class);
   RegisterPictureBoxClass(instance);
@@ -164,8 +173,8 @@ Form1::Form1(HINSTANCE instance) : instance_(instance) {
   owner_ = CreateWindowExW(0, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
                            nullptr);
 
-  RECT frame{0, 0, ui::TwipsToPixels(ui::kDesignedClientArea.width),
-             ui::TwipsToPixels(ui::kDesignedClientArea.height)};
+  RECT frame{0, 0, TwipsToPixels(ui::kDesignedClientArea.width),
+             TwipsToPixels(ui::kDesignedClientArea.height)};
   AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
   CreateWindowExW(kWindowExStyle, kForm1Class, Widen(ui::kWindowCaption).c_str(), kWindowStyle,
                   CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
@@ -211,7 +220,7 @@ void Form1::CreateControls() {
     }
   }
   for (int field = 1; field <= kFieldCount; ++field) {
-    edits_.at(static_cast<std::size_t>(field - 1)) = controls_[FieldRow(field)];
+    edits_.at(static_cast<std::size_t>(field - 1)) = controls_[ui::FieldRow(field)];
   }
   b1_ = controls_[RowOf("b1")];
   command1_ = controls_[RowOf("Command1")];
@@ -238,14 +247,15 @@ void Form1::Layout(UINT dpi) {
       same = made.end() - 1;
     }
     SendMessageW(controls_[row], WM_SETFONT, reinterpret_cast<WPARAM>(same->font), FALSE);
-    const ui::TwipRect place = PlaceInWindow(control);
-    const int left = TwipsToPixels(place.left, dpi);
-    const int top = TwipsToPixels(place.top, dpi);
-    const int width = TwipsToPixels(place.width, dpi);
-    int height = TwipsToPixels(place.height, dpi);
+    const int scale = static_cast<int>(dpi);
+    const ui::TwipRect place = ui::PlaceInWindow(control);
+    const int left = TwipsToPixels(place.left, scale);
+    const int top = TwipsToPixels(place.top, scale);
+    const int width = TwipsToPixels(place.width, scale);
+    int height = TwipsToPixels(place.height, scale);
     if (control.kind == ControlKind::Label && !control.parent.empty()) {
       height = std::max(height, std::min(TextHeight(controls_[row], same->font, width),
-                                         FrameInnerBottom(control.parent, dpi) - top));
+                                         ui::FrameInnerBottom(control.parent, scale) - top));
     }
     SetWindowPos(controls_[row], nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -321,9 +331,9 @@ LRESULT Form1::ControlColour(HDC dc, HWND control, UINT message, WPARAM wparam, 
   if (row >= kControls.size() || kControls[row].back == ui::Colour::System) {
     return DefWindowProcW(window_, message, wparam, lparam);
   }
-  SetTextColor(dc, ToColorRef(kControls[row].fore));
-  SetBkColor(dc, ToColorRef(kControls[row].back));
-  return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_INFOBK));
+  SetTextColor(dc, ToColorRef(kControls[row].fore, true));
+  SetBkColor(dc, ToColorRef(kControls[row].back, false));
+  return reinterpret_cast<LRESULT>(BackgroundBrush(kControls[row].back));
 }
 
 void Form1::OnCommand(WPARAM wparam, LPARAM lparam) {
@@ -389,7 +399,7 @@ LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void Form1::Form_Load() {
-  RemoveSystemMenuItem(reinterpret_cast<std::uintptr_t>(window_), ui::kTrimmedMenuPosition);
+  RemoveSystemMenuItem(window_, ui::kTrimmedMenuPosition);
 }
 
 void Form1::b1_Click() { CalculateScores(fields_, UserDecimalSeparator()); }

@@ -66,7 +66,6 @@ class Form1 {
   HWND command1_ = nullptr;
   HWND focus_ = nullptr;  // the focused control while the window is inactive
   std::vector<HFONT> fonts_;
-  HBRUSH info_background_ = nullptr;
   WindowFields fields_{window_, edits_};
 };
 

@@ -12,8 +12,8 @@ build=$root/build/windows
 bitmap=$(mktemp --suffix=.bmp)
 trap 'rm -f "$bitmap"' EXIT
 LC_ALL=tr_TR.UTF-8 VELKARI_WINE_SCREEN=1024x768x24 VELKARI_WINE_WM=openbox \
-  "$root/cmake/wine-run" "$build/window/win32/tests/velkari_e2e.exe" \
-  "$build/window/win32/velkari.exe" "$root/tests/cases/worked_examples.tsv" --separator , \
+  "$root/cmake/wine-run" "$build/tests/win32/velkari_e2e.exe" \
+  "$build/velkari.exe" "$root/tests/cases/worked_examples.tsv" --separator , \
   --screenshot "$bitmap" >/dev/null
 convert "$bitmap" -crop 800x600+0+0 +repage "$output"
 echo "wrote $output"

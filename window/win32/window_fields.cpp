@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "window/win32/control_ids.h"
+#include "window/control_table.h"
 #include "window/win32/utf.h"
 
 namespace velkari::win32 {
@@ -23,7 +23,7 @@ void WindowFields::SetText(int field, std::string_view text) {
 }
 
 void WindowFields::ShowMessage(std::string_view prompt) {
-  MessageBoxW(window_, Widen(prompt).c_str(), kMessageCaption, MB_OK);
+  MessageBoxW(window_, Widen(prompt).c_str(), Widen(ui::kMessageCaption).c_str(), MB_OK);
 }
 
 }  // namespace velkari::win32

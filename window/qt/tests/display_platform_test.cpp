@@ -65,7 +65,7 @@ class DisplayPlatformTest : public QObject {
     QFETCH(QString, chosen);
     const std::string p = platform.toStdString(), d = display.toStdString(),
                       w = wayland.toStdString(), s = session.toStdString();
-    QCOMPARE(QString::fromStdString(velkari::ui::PreferredPlatforms({p, d, w, s})), chosen);
+    QCOMPARE(QString::fromStdString(velkari::qt::PreferredPlatforms({p, d, w, s})), chosen);
   }
 
   // The environment is read and written as the program's main() does.
@@ -76,7 +76,7 @@ class DisplayPlatformTest : public QObject {
     qputenv("DISPLAY", ":5");
     qputenv("WAYLAND_DISPLAY", "wayland-5");
     qunsetenv("XDG_SESSION_TYPE");
-    velkari::ui::ChooseDisplayPlatform();
+    velkari::qt::ChooseDisplayPlatform();
     const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
     const char* names[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"};
     for (int i = 0; i < 4; ++i) {

@@ -44,8 +44,8 @@ class Form1Test : public velkari::testing::WindowTest {
   void systemMenuLosesCloseOnLoad() {
     const auto& menu = form_->systemMenu().model();
     QCOMPARE(menu.items().size(), std::size_t{6});
-    QVERIFY(!menu.Contains(velkari::ui::SystemMenuItem::Close));
-    QCOMPARE(menu.items().back(), velkari::ui::SystemMenuItem::Separator);
+    QVERIFY(!menu.Contains(velkari::qt::SystemMenuItem::Close));
+    QCOMPARE(menu.items().back(), velkari::qt::SystemMenuItem::Separator);
     QVERIFY(!(form_->windowFlags() & Qt::WindowCloseButtonHint));
   }
 
@@ -62,11 +62,11 @@ class Form1Test : public velkari::testing::WindowTest {
     QFETCH(int, position);
     QFETCH(int, left);
     QFETCH(bool, closeLeft);
-    velkari::ui::SystemMenuModel menu;
+    velkari::qt::SystemMenuModel menu;
     const auto before = menu.items();
     menu.RemoveByPosition(static_cast<std::size_t>(position));
     QCOMPARE(static_cast<int>(menu.items().size()), left);
-    QCOMPARE(menu.Contains(velkari::ui::SystemMenuItem::Close), closeLeft);
+    QCOMPARE(menu.Contains(velkari::qt::SystemMenuItem::Close), closeLeft);
     for (int i = 0; i < std::min(position, left); ++i) {
       QCOMPARE(menu.items()[static_cast<std::size_t>(i)], before[static_cast<std::size_t>(i)]);
     }
@@ -96,7 +96,7 @@ class Form1Test : public velkari::testing::WindowTest {
     QCOMPARE(form_->Label1(0)->font().pointSizeF(), 18.0);
     QVERIFY(form_->Label2(0)->font().bold());
     QCOMPARE(
-        form_->findChild<velkari::ui::FrameBox*>(QStringLiteral("Frame1"))->font().pointSizeF(),
+        form_->findChild<velkari::qt::FrameBox*>(QStringLiteral("Frame1"))->font().pointSizeF(),
         13.5);
     QCOMPARE(form_->Label1(1)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     QCOMPARE(form_->Label2(0)->palette().color(QPalette::WindowText), QColor(0, 0, 192));
@@ -141,8 +141,8 @@ class Form1Test : public velkari::testing::WindowTest {
   }
 
   void picturesShowTheirTopLeft() {
-    auto* cap = form_->findChild<velkari::ui::PictureBox*>(QStringLiteral("Picture2"));
-    auto* watch = form_->findChild<velkari::ui::PictureBox*>(QStringLiteral("Picture1"));
+    auto* cap = form_->findChild<velkari::qt::PictureBox*>(QStringLiteral("Picture2"));
+    auto* watch = form_->findChild<velkari::qt::PictureBox*>(QStringLiteral("Picture1"));
     QCOMPARE(cap->geometry(), QRect(8, 8, 57, 57));
     QCOMPARE(watch->geometry(), QRect(536, 96, 249, 249));
     // Pictures are decoded when first painted, off screen or not.
@@ -189,7 +189,12 @@ class Form1Test : public velkari::testing::WindowTest {
     QTest::keyClick(form_->Text(1), Qt::Key_Return);
     QTest::keyClick(form_->Text(1), Qt::Key_Enter);
     QTest::keyClick(form_->Text(1), Qt::Key_Escape);
-    QTest::qWait(20);
+    // Whatever the keys posted is handled before a zero-time timer fires.
+    QTimer handled;
+    handled.setSingleShot(true);
+    QSignalSpy fired(&handled, &QTimer::timeout);
+    handled.start(0);
+    QVERIFY2(fired.wait(10000), "the events the keys posted are handled");
     QVERIFY(window_->watcher().seen().isEmpty());
     QVERIFY(form_->Text(9)->text().isEmpty());
     QVERIFY(form_->isVisible());

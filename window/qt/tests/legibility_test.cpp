@@ -91,7 +91,7 @@ class LegibilityTest : public velkari::testing::WindowTest {
   void outputsReadableInEveryPalette() {
     QFETCH(QPalette, palette);
     const PaletteScope scope(palette);
-    velkari::ui::Form1 form;
+    velkari::qt::Form1 form;
     for (int field = 9; field <= 15; ++field) {
       QLineEdit* box = form.Text(field);
       QVERIFY(!box->isEnabled());
@@ -172,7 +172,7 @@ class LegibilityTest : public velkari::testing::WindowTest {
           button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
       check(button, button->text(), contents, Qt::AlignCenter | Qt::TextShowMnemonic);
     }
-    for (velkari::ui::FrameBox* frame : form_->findChildren<velkari::ui::FrameBox*>()) {
+    for (velkari::qt::FrameBox* frame : form_->findChildren<velkari::qt::FrameBox*>()) {
       // The caption as the frame paints it: a line high, over the frame's top
       // line.
       const QFontMetrics metrics(frame->font());
@@ -227,7 +227,7 @@ class LegibilityTest : public velkari::testing::WindowTest {
   void messageBoxReportedModal() {
     // This test's own watcher answers the box, so the shown window's goes.
     window_.reset();
-    velkari::ui::Form1 form;
+    velkari::qt::Form1 form;
     QStringList reported;
     // The watcher looks at the box while it is up, then answers it.
     velkari::testing::ModalWatcher watcher([&reported] {
@@ -239,7 +239,7 @@ class LegibilityTest : public velkari::testing::WindowTest {
                << (box->state().modal ? QStringLiteral("modal") : QStringLiteral("modeless"));
       return QStringList{};
     });
-    velkari::ui::ShowMessageBox(&form, QStringLiteral("Yanlış Değer Girdiniz !"));
+    velkari::qt::ShowMessageBox(&form, QStringLiteral("Yanlış Değer Girdiniz !"));
     QCOMPARE(watcher.seen().size(), 1);
     QCOMPARE(reported,
              QStringList({QString::number(QAccessible::AlertMessage), QStringLiteral("velkari"),
@@ -249,7 +249,7 @@ class LegibilityTest : public velkari::testing::WindowTest {
   void focusComesBackAfterTheMessage() {
     form_->Text(6)->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), form_->Text(6));
-    velkari::ui::ShowMessageBox(form_, QStringLiteral("Yanlış Değer Girdiniz !"));
+    velkari::qt::ShowMessageBox(form_, QStringLiteral("Yanlış Değer Girdiniz !"));
     QCOMPARE(window_->watcher().seen().size(), 1);
     QTRY_COMPARE(QApplication::activeWindow(), form_);
     QTRY_COMPARE(QApplication::focusWidget(), form_->Text(6));

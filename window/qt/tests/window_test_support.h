@@ -22,7 +22,7 @@
 #define VELKARI_WINDOW_TEST_MAIN(TestObject) \
   int main(int argc, char* argv[]) {         \
     QApplication app(argc, argv);            \
-    velkari::ui::SetUpApplication(app);      \
+    velkari::qt::SetUpApplication(app);      \
     TestObject test;                         \
     return QTest::qExec(&test, argc, argv);  \
   }
@@ -84,7 +84,7 @@ class ShownWindow {
            QTest::qWaitFor([this] { return !form_.Text(1)->accessibleName().isEmpty(); });
   }
 
-  ui::Form1& form() { return form_; }
+  qt::Form1& form() { return form_; }
   const ModalWatcher& watcher() const { return watcher_; }
 
   QStringList Fields() const {
@@ -94,7 +94,7 @@ class ShownWindow {
   }
 
  private:
-  ui::Form1 form_;
+  qt::Form1 form_;
   ModalWatcher watcher_;
 };
 
@@ -105,7 +105,7 @@ class WindowTest : public QObject {
 
  protected:
   std::unique_ptr<ShownWindow> window_;
-  ui::Form1* form_ = nullptr;
+  qt::Form1* form_ = nullptr;
 
  private slots:
   void init() {

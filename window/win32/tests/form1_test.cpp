@@ -27,6 +27,8 @@ namespace {
 using ui::ControlKind;
 using ui::ControlRow;
 using ui::kControls;
+using ui::RowOf;
+using ui::TwipsToPixels;
 
 // The annotations Form1 makes, by window and property.
 using Annotations = std::map<std::pair<HWND, std::wstring>, std::wstring>;
@@ -171,20 +173,18 @@ RECT PlaceOf(HWND window, HWND parent) {
   return rect;
 }
 
-RECT ExpectedPlace(const ControlRow& row, UINT dpi) {
-  ui::TwipRect place = row.place;
-  if (!row.parent.empty()) {
-    place.left += kControls[RowOf(row.parent)].place.left;
-    place.top += kControls[RowOf(row.parent)].place.top;
-  }
+RECT ExpectedPlace(const ControlRow& row, UINT window_dpi) {
+  const ui::TwipRect place = ui::PlaceInWindow(row);
+  const int dpi = static_cast<int>(window_dpi);
   return {TwipsToPixels(place.left, dpi), TwipsToPixels(place.top, dpi),
           TwipsToPixels(place.left + place.width, dpi),
           TwipsToPixels(place.top + place.height, dpi)};
 }
 
-std::string RowName(const ControlRow& row) {
-  std::string name(row.name);
-  if (row.index != ui::kNoIndex) name += std::to_string(row.index);
+// The row's name as a test name: "Label1(3)" becomes "Label13".
+std::string TestName(const ControlRow& row) {
+  std::string name = ui::DisplayName(row);
+  std::erase_if(name, [](char c) { return c == '(' || c == ')'; });
   return name;
 }
 
@@ -249,7 +249,8 @@ TEST_P(Form1RowTest, HasItsColours) {
   if (row().back == ui::Colour::InfoBackground) {
     EXPECT_EQ(brush, GetSysColorBrush(COLOR_INFOBK));
     EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_INFOBK));
-    const COLORREF fore = row().fore == ui::Colour::DarkBlue ? RGB(0, 0, 0xC0) : RGB(0, 0, 0xFF);
+    const ui::Rgb blue = ui::FixedColour(row().fore).value();
+    const COLORREF fore = RGB(blue.red, blue.green, blue.blue);
     EXPECT_EQ(GetTextColor(dc), fore);
   } else {
     EXPECT_NE(brush, GetSysColorBrush(COLOR_INFOBK)) << "the control's own system colours";
@@ -290,7 +291,7 @@ std::vector<std::size_t> AllRows() {
 }
 
 INSTANTIATE_TEST_SUITE_P(ControlTable, Form1RowTest, ::testing::ValuesIn(AllRows()),
-                         [](const auto& info) { return RowName(kControls[info.param]); });
+                         [](const auto& info) { return TestName(kControls[info.param]); });
 
 // Every line of a label in a frame is shown whole, in the label's own font
 // and width.
@@ -314,7 +315,7 @@ TEST_F(Form1Test, ShowsTheWholeTextOfTheLabelsInFrames) {
                 DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
       SelectObject(dc, old);
       ReleaseDC(control, dc);
-      EXPECT_LE(needed.bottom, client.bottom) << RowName(kControls[row]) << " at " << dpi << " dpi";
+      EXPECT_LE(needed.bottom, client.bottom) << ui::DisplayName(kControls[row]) << " at " << dpi << " dpi";
     }
   }
 }
@@ -334,7 +335,7 @@ TEST_F(Form1Test, NamesItsControlsForScreenReaders) {
   ASSERT_TRUE(annotations_.empty()) << "named only once shown";
   form_->Show();
   for (std::size_t row = 0; row < kControls.size(); ++row) {
-    SCOPED_TRACE(RowName(kControls[row]));
+    SCOPED_TRACE(ui::DisplayName(kControls[row]));
     HWND control = Control(row);
     const auto name = annotations_.find({control, L"name"});
     const auto description = annotations_.find({control, L"description"});

@@ -57,7 +57,7 @@ int main() {
   Check(before.size() >= 7, "the system menu has at least seven items");
   Check(before.size() > 6 && before[6] == SC_CLOSE, "Close stands at position 6");
 
-  velkari::win32::RemoveSystemMenuItem(reinterpret_cast<std::uintptr_t>(window), 6);
+  velkari::win32::RemoveSystemMenuItem(window, 6);
   const std::vector<UINT> after = MenuIds(GetSystemMenu(window, FALSE));
   Check(after.size() + 1 == before.size(), "exactly one item is gone");
   Check(!Contains(after, SC_CLOSE), "Close is gone");
@@ -65,7 +65,7 @@ int main() {
   if (expected.size() > 6) expected.erase(expected.begin() + 6);
   Check(after == expected, "the items before it keep their places, those after move up");
 
-  velkari::win32::RemoveSystemMenuItem(reinterpret_cast<std::uintptr_t>(window),
+  velkari::win32::RemoveSystemMenuItem(window,
                                        static_cast<unsigned>(after.size()));
   Check(MenuIds(GetSystemMenu(window, FALSE)) == after, "a position past the end removes nothing");
 

@@ -6,371 +6,40 @@
 //   velkari_e2e PROGRAM.exe CASES.tsv [--separator S] [--screenshot OUT.bmp]
 //   velkari_e2e PROGRAM.exe --start-only
 // Paths may be Windows paths or host paths ("/..."), which Wine shows as Z:.
-// Every wait has a deadline and names its step; any failed check fails the
-// run, and the program is never left running.
+// The checks are here, in the order the run makes them; harness.h holds what
+// they drive the program with. Any failed check fails the run, and the
+// program is never left running.
 #include <windows.h>
 
 #include <oleacc.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "calc/calculate_scores.h"
 #include "calc/memory_field_set.h"
+#include "harness.h"
+#include "tests/win32/e2e_probe.h"
 #include "window/control_table.h"
 #include "window/win32/control_ids.h"
 #include "window/win32/dpi.h"
-#include "window/win32/tests/e2e_probe.h"
 #include "window/win32/utf.h"
 
 namespace {
 
+using namespace velkari::win32::e2e;
 using velkari::kFieldCount;
 using velkari::ui::ControlKind;
-using velkari::ui::kControls;
-using velkari::win32::ControlId;
-using velkari::win32::FieldRow;
+using velkari::ui::DisplayName;
+using velkari::ui::TwipsToPixels;
 using velkari::win32::Narrow;
-using velkari::win32::RowOf;
 using velkari::win32::Widen;
-using Clock = std::chrono::steady_clock;
-
-// Deadlines for a loaded two-core machine under Wine.
-constexpr double kStartSeconds = 90;
-constexpr double kStepSeconds = 30;
-constexpr UINT kAnswerMs = 20000;
-// Written into Text15 before each press: the calculation always ends by
-// writing that field, so the press is over once it changes.
-constexpr wchar_t kSentinel[] = L"(hesaplanıyor)";
-
-int failures = 0;
-// What the test is doing, for the messages of the steps under it.
-std::string current_step = "start-up";
-
-void Check(bool condition, const std::string& what) {
-  std::printf("%s %s\n", condition ? "ok  " : "FAIL", what.c_str());
-  std::fflush(stdout);
-  if (!condition) ++failures;
-}
-
-// A failure after which the run cannot go on. (Its message is built before
-// the call: a costly one is only built once the step has failed.)
-struct Fatal {
-  std::string what;
-};
-
-// Checks a step the rest depends on: reported only when it fails.
-void Require(bool condition, const std::string& what) {
-  if (condition) return;
-  Check(false, what);
-  throw Fatal{what};
-}
-
-std::wstring HostPath(const std::string& path) {
-  std::wstring wide = Widen(path);
-  if (!wide.empty() && wide[0] == L'/') {
-    std::replace(wide.begin(), wide.end(), L'/', L'\\');
-    wide = L"Z:" + wide;
-  }
-  return wide;
-}
-
-std::string Local(std::string number, const std::string& separator) {
-  std::string out;
-  for (char c : number) {
-    if (c == '.') {
-      out += separator;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-// ---- The program under test --------------------------------------------
-
-class Program;
-// The program the steps talk to, so that a message that goes unanswered can
-// tell a dead program from a stuck one.
-const Program* current_program = nullptr;
-std::string Unanswered(const std::string& what);
-
-class Program {
- public:
-  explicit Program(const std::wstring& path) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    std::wstring command = L"\"" + path + L"\"";
-    started_ = CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                              nullptr, &startup, &info_) != 0;
-  }
-  ~Program() {
-    if (!started_) return;
-    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(info_.hProcess, 99);
-      WaitForSingleObject(info_.hProcess, 10000);
-    }
-    CloseHandle(info_.hThread);
-    CloseHandle(info_.hProcess);
-  }
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-
-  bool started() const { return started_; }
-  DWORD pid() const { return info_.dwProcessId; }
-  bool Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
-  // The exit code once it has ended within `seconds`.
-  std::optional<DWORD> WaitForExit(double seconds) const {
-    if (WaitForSingleObject(info_.hProcess, static_cast<DWORD>(seconds * 1000)) != WAIT_OBJECT_0)
-      return std::nullopt;
-    DWORD code = 0;
-    GetExitCodeProcess(info_.hProcess, &code);
-    return code;
-  }
-
- private:
-  PROCESS_INFORMATION info_{};
-  bool started_ = false;
-};
-
-std::string Unanswered(const std::string& what) {
-  // A program that has crashed may take a moment to be gone.
-  if (current_program != nullptr && current_program->WaitForExit(5).has_value()) {
-    return current_step + ": the program ended (" + what + " went unanswered)";
-  }
-  return current_step + ": the window answers " + what;
-}
-
-// Polls `ready` until it holds or `seconds` pass; a program that ends
-// meanwhile ends the wait at once. Fails the run naming `step` otherwise.
-template <typename Ready>
-void WaitFor(const Program& program, const std::string& step, double seconds, Ready ready) {
-  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-  for (;;) {
-    if (ready()) return;
-    if (!program.Running()) Require(false, step + ": the program ended while waiting");
-    if (Clock::now() > deadline) {
-      Require(false,
-              step + ": not done within " + std::to_string(static_cast<int>(seconds)) + " s");
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-}
-
-std::wstring ClassName(HWND window) {
-  wchar_t name[128] = {};
-  GetClassNameW(window, name, 128);
-  return name;
-}
-
-std::vector<HWND> TopLevelWindows(DWORD pid) {
-  struct Search {
-    DWORD pid;
-    std::vector<HWND> found;
-  } search{pid, {}};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* search = reinterpret_cast<Search*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == search->pid) search->found.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-HWND FindVisible(DWORD pid, const std::wstring& class_name) {
-  for (HWND window : TopLevelWindows(pid)) {
-    if (IsWindowVisible(window) && ClassName(window) == class_name) return window;
-  }
-  return nullptr;
-}
-
-HWND FindMessageBox(DWORD pid) { return FindVisible(pid, L"#32770"); }
-
-// The text of a window of the program, through WM_GETTEXT.
-std::wstring GetText(HWND window) {
-  DWORD_PTR length = 0;
-  if (SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs, &length) ==
-      0) {
-    Require(false, Unanswered("WM_GETTEXTLENGTH"));
-  }
-  std::wstring text(length + 1, L'\0');
-  DWORD_PTR copied = 0;
-  if (SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()),
-                          SMTO_ABORTIFHUNG, kAnswerMs, &copied) == 0) {
-    Require(false, Unanswered("WM_GETTEXT"));
-  }
-  text.resize(std::min<std::size_t>(copied, length));
-  return text;
-}
-
-void SetText(HWND window, const std::wstring& text) {
-  DWORD_PTR result = 0;
-  if (SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
-                          SMTO_ABORTIFHUNG, kAnswerMs, &result) == 0 ||
-      result == 0) {
-    Require(false, Unanswered("WM_SETTEXT"));
-  }
-}
-
-// Pastes `text` into the field `edit` through the clipboard, as a user
-// would paste it (and without copying a megabyte through one message).
-void Paste(HWND edit, const std::wstring& text) {
-  Require(OpenClipboard(nullptr) != 0, "the clipboard opens");
-  EmptyClipboard();
-  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  std::memcpy(GlobalLock(memory), text.c_str(), bytes);
-  GlobalUnlock(memory);
-  const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-  CloseClipboard();
-  Require(set, "the text is on the clipboard");
-  SetText(edit, L"");
-  DWORD_PTR ignored = 0;
-  const bool answered =
-      SendMessageTimeoutW(edit, WM_PASTE, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs, &ignored) != 0;
-  if (!answered) Require(false, Unanswered("WM_PASTE"));
-}
-
-HWND FocusOf(HWND window) {
-  GUITHREADINFO info{};
-  info.cbSize = sizeof(info);
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
-  return info.hwndFocus;
-}
-
-void Key(WORD key, bool shift = false) {
-  std::vector<INPUT> inputs;
-  auto add = [&](WORD vk, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    inputs.push_back(input);
-  };
-  if (shift) add(VK_SHIFT, false);
-  add(key, false);
-  add(key, true);
-  if (shift) add(VK_SHIFT, true);
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-std::string RowName(std::size_t row) {
-  if (row >= kControls.size()) return "(none)";
-  std::string name(kControls[row].name);
-  if (kControls[row].index != velkari::ui::kNoIndex)
-    name += "(" + std::to_string(kControls[row].index) + ")";
-  return name;
-}
-
-// ---- The window ---------------------------------------------------------
-
-struct Form {
-  HWND window = nullptr;
-  std::array<HWND, kControls.size()> controls{};
-
-  HWND Control(std::string_view name) const { return controls[RowOf(name)]; }
-  HWND Field(int field) const { return controls[FieldRow(field)]; }
-  std::size_t RowOfWindow(HWND control) const {
-    return static_cast<std::size_t>(std::find(controls.begin(), controls.end(), control) -
-                                    controls.begin());
-  }
-};
-
-Form FindForm(const Program& program) {
-  Form form;
-  WaitFor(program, "the window appears", kStartSeconds, [&] {
-    form.window = FindVisible(program.pid(), velkari::win32::kForm1Class);
-    return form.window != nullptr;
-  });
-  for (std::size_t row = 0; row < kControls.size(); ++row) {
-    form.controls[row] = GetDlgItem(form.window, ControlId(row));
-    Require(form.controls[row] != nullptr, "the window has the control " + RowName(row));
-  }
-  return form;
-}
-
-// One message box, checked and dismissed.
-void DismissMessageBox(const Program& program, const Form& form, HWND box,
-                       const std::vector<std::wstring>& counts, const std::string& step) {
-  wchar_t caption[64] = {};
-  GetWindowTextW(box, caption, 64);
-  Check(std::wstring(caption) == velkari::win32::kMessageCaption,
-        step + ": the message box is captioned \"velkari\"");
-  HWND prompt = GetDlgItem(box, 0xFFFF);
-  Check(prompt != nullptr && GetText(prompt) == Widen(velkari::kWrongValueMessage),
-        step + ": it says \"Yanlış Değer Girdiniz !\"");
-  std::vector<HWND> buttons;
-  bool icon = false;
-  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(child)) continue;
-    const std::wstring kind = ClassName(child);
-    const LONG style = GetWindowLongW(child, GWL_STYLE);
-    if (_wcsicmp(kind.c_str(), L"Button") == 0) buttons.push_back(child);
-    DWORD_PTR shown = 0;
-    if (_wcsicmp(kind.c_str(), L"Static") == 0 && (style & SS_TYPEMASK) == SS_ICON &&
-        SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs, &shown) != 0 &&
-        shown != 0) {
-      icon = true;
-    }
-  }
-  Check(buttons.size() == 1, step + ": it has one button");
-  Check(!icon, step + ": it has no icon");
-  Check(GetWindow(box, GW_OWNER) == form.window && !IsWindowEnabled(form.window),
-        step + ": it is modal over the window");
-  bool unchanged = true;
-  for (int field = 1; field <= 8; ++field) {
-    unchanged =
-        unchanged && GetText(form.Field(field)) == counts[static_cast<std::size_t>(field - 1)];
-  }
-  Check(unchanged, step + ": no count has been reset while messages are shown");
-  Require(!buttons.empty(), step + ": the message box can be dismissed");
-  PostMessageW(buttons.front(), BM_CLICK, 0, 0);
-  WaitFor(program, step + ": the message box closes", kStepSeconds,
-          [&] { return !IsWindow(box) || !IsWindowVisible(box); });
-}
-
-// Starts one calculation with `press` and sees it through: every message box
-// is checked and dismissed. Returns how many there were.
-int Calculate(const Program& program, const Form& form, const std::string& step,
-              const std::function<void()>& press) {
-  current_step = step;
-  std::vector<std::wstring> counts;
-  for (int field = 1; field <= 8; ++field) counts.push_back(GetText(form.Field(field)));
-  SetText(form.Field(15), kSentinel);
-  press();
-  int boxes = 0;
-  WaitFor(program, step + ": the calculation ends", kStepSeconds * 2, [&] {
-    if (HWND box = FindMessageBox(program.pid())) {
-      ++boxes;
-      DismissMessageBox(program, form, box, counts, step + ", message " + std::to_string(boxes));
-    }
-    return GetText(form.Field(15)) != kSentinel;
-  });
-  // The handler has returned once the window answers again.
-  DWORD_PTR ignored = 0;
-  Require(
-      SendMessageTimeoutW(form.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs, &ignored) != 0,
-      step + ": the window answers after the calculation");
-  Check(FindMessageBox(program.pid()) == nullptr, step + ": no message box is left open");
-  return boxes;
-}
-
-void PressButton(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
-
-// ---- The checks ---------------------------------------------------------
 
 void CheckWindow(const Form& form) {
   current_step = "the window";
@@ -433,9 +102,9 @@ std::vector<UINT> UntrimmedSystemMenu() {
 // probe DLL beside this test program.
 void CheckSystemMenu(const Program& program, const Form& form) {
   current_step = "the system menu";
-  using velkari::win32::e2e::ProbeReport;
+
   HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                      sizeof(ProbeReport), velkari::win32::e2e::kProbeMapping);
+                                      sizeof(ProbeReport), kProbeMapping);
   Require(mapping != nullptr, "the probe's file mapping is created");
   auto* report = static_cast<ProbeReport*>(
       MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(ProbeReport)));
@@ -446,11 +115,11 @@ void CheckSystemMenu(const Program& program, const Form& form) {
   HMODULE probe = LoadLibraryW(probe_path.c_str());
   Require(probe != nullptr, "the probe DLL loads");
   auto* hook_proc = reinterpret_cast<HOOKPROC>(
-      reinterpret_cast<void*>(GetProcAddress(probe, velkari::win32::e2e::kProbeHookName)));
+      reinterpret_cast<void*>(GetProcAddress(probe, kProbeHookName)));
   HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, hook_proc, probe,
                                  GetWindowThreadProcessId(form.window, nullptr));
   Require(hook != nullptr, "the probe is hooked into the window's thread");
-  PostMessageW(form.window, RegisterWindowMessageW(velkari::win32::e2e::kProbeMessage), 0, 0);
+  PostMessageW(form.window, RegisterWindowMessageW(kProbeMessage), 0, 0);
   WaitFor(program, "the probe reports the system menu", kStepSeconds,
           [&] { return InterlockedCompareExchange(&report->done, 0, 0) != 0; });
   UnhookWindowsHookEx(hook);
@@ -477,7 +146,7 @@ void CheckSystemMenu(const Program& program, const Form& form) {
 
 void CheckControls(const Form& form) {
   current_step = "the controls";
-  const UINT dpi = velkari::win32::WindowDpi(form.window);
+  const int dpi = static_cast<int>(velkari::win32::WindowDpi(form.window));
   bool texts = true;
   bool places = true;
   for (std::size_t row = 0; row < kControls.size(); ++row) {
@@ -486,33 +155,29 @@ void CheckControls(const Form& form) {
     if (control.kind != ControlKind::TextBox && control.kind != ControlKind::PictureBox &&
         GetText(window) != Widen(control.text)) {
       texts = false;
-      std::printf("     %s reads \"%s\"\n", RowName(row).c_str(), Narrow(GetText(window)).c_str());
+      std::printf("     %s reads \"%s\"\n", DisplayName(kControls[row]).c_str(), Narrow(GetText(window)).c_str());
     }
-    velkari::ui::TwipRect place = control.place;
-    if (!control.parent.empty()) {
-      place.left += kControls[RowOf(control.parent)].place.left;
-      place.top += kControls[RowOf(control.parent)].place.top;
-    }
+    const velkari::ui::TwipRect place = velkari::ui::PlaceInWindow(control);
     RECT rect{};
     GetWindowRect(window, &rect);
     MapWindowPoints(nullptr, form.window, reinterpret_cast<POINT*>(&rect), 2);
-    const RECT expected{velkari::win32::TwipsToPixels(place.left, dpi),
-                        velkari::win32::TwipsToPixels(place.top, dpi),
-                        velkari::win32::TwipsToPixels(place.left + place.width, dpi),
-                        velkari::win32::TwipsToPixels(place.top + place.height, dpi)};
+    const RECT expected{TwipsToPixels(place.left, dpi),
+                        TwipsToPixels(place.top, dpi),
+                        TwipsToPixels(place.left + place.width, dpi),
+                        TwipsToPixels(place.top + place.height, dpi)};
     // A label in a frame may have grown to show its last line whole, as far
     // as the frame reaches.
     const bool may_grow = control.kind == ControlKind::Label && !control.parent.empty();
     bool bottom_fits = std::abs(rect.bottom - expected.bottom) <= 1;
     if (may_grow) {
-      const auto& frame = kControls[RowOf(control.parent)].place;
+      const auto& frame = kControls[velkari::ui::RowOf(control.parent)].place;
       bottom_fits = rect.bottom >= expected.bottom - 1 &&
-                    rect.bottom <= velkari::win32::TwipsToPixels(frame.top + frame.height, dpi);
+                    rect.bottom <= TwipsToPixels(frame.top + frame.height, dpi);
     }
     if (std::abs(rect.left - expected.left) > 1 || std::abs(rect.top - expected.top) > 1 ||
         std::abs(rect.right - expected.right) > 1 || !bottom_fits) {
       places = false;
-      std::printf("     %s at %ld,%ld-%ld,%ld, not %ld,%ld-%ld,%ld\n", RowName(row).c_str(),
+      std::printf("     %s at %ld,%ld-%ld,%ld, not %ld,%ld-%ld,%ld\n", DisplayName(kControls[row]).c_str(),
                   rect.left, rect.top, rect.right, rect.bottom, expected.left, expected.top,
                   expected.right, expected.bottom);
     }
@@ -571,7 +236,7 @@ void CheckAccessibleNames(const Form& form) {
     }
     if (name != Widen(expected)) {
       named = false;
-      std::printf("     %s is named \"%s\" (%#lx, %#lx)\n", RowName(row).c_str(),
+      std::printf("     %s is named \"%s\" (%#lx, %#lx)\n", DisplayName(kControls[row]).c_str(),
                   Narrow(name).c_str(), static_cast<unsigned long>(found),
                   static_cast<unsigned long>(asked));
     }
@@ -591,12 +256,12 @@ void CheckTabOrder(const Program& program, const Form& form) {
   for (std::string_view name : order) {
     HWND before = FocusOf(form.window);
     Key(VK_TAB);
-    WaitFor(program, "Tab moves the focus from " + RowName(form.RowOfWindow(before)), kStepSeconds,
+    WaitFor(program, "Tab moves the focus from " + form.NameOf(before), kStepSeconds,
             [&] { return FocusOf(form.window) != before; });
     if (FocusOf(form.window) != form.Control(name)) {
       walked = false;
       std::printf("     Tab went to %s, not %s\n",
-                  RowName(form.RowOfWindow(FocusOf(form.window))).c_str(),
+                  form.NameOf(FocusOf(form.window)).c_str(),
                   std::string(name).c_str());
     }
   }
@@ -762,35 +427,6 @@ void CheckHostileInput(const Program& program, const Form& form, const std::stri
     Check(same, std::string(each.name) + ": the same messages and fields as the calculation gives");
   }
 }
-
-void Screenshot(const std::wstring& path) {
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-  GdiFlush();
-  const DWORD stride = static_cast<DWORD>((width * 3 + 3) & ~3);
-  const DWORD size = stride * static_cast<DWORD>(height);
-  BITMAPFILEHEADER file{
-      0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
-      sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-  std::ofstream out(Narrow(path), std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&file), sizeof(file));
-  out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
-  out.write(static_cast<const char*>(bits), size);
-  Check(out.good(), "the screenshot is written");
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-}
-
 // The program file's own resources: the icon, the version and the manifest.
 void CheckProgramFile(const std::wstring& program) {
   current_step = "the program file";

@@ -3,7 +3,7 @@
 // process with a message hook on the window's thread. When the test posts
 // kProbeMessage to the window, it reports the window's system menu and
 // close button, as the program left them, into the test's file mapping.
-#include "window/win32/tests/e2e_probe.h"
+#include "tests/win32/e2e_probe.h"
 
 namespace {
 

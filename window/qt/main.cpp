@@ -6,10 +6,10 @@
 #include "window/qt/form1.h"
 
 int main(int argc, char* argv[]) {
-  velkari::ui::ChooseDisplayPlatform();
+  velkari::qt::ChooseDisplayPlatform();
   QApplication app(argc, argv);
-  velkari::ui::SetUpApplication(app);
-  velkari::ui::Form1 form;
+  velkari::qt::SetUpApplication(app);
+  velkari::qt::Form1 form;
   form.Show();
   return QApplication::exec();
 }

@@ -52,6 +52,9 @@ enum class Colour {
   DarkBlue,        // 0x0000C0
 };
 
+// The window's own background, behind every control that has none.
+inline constexpr Colour kFormBackground = Colour::InfoBackground;
+
 struct Rgb {
   std::uint8_t red;
   std::uint8_t green;

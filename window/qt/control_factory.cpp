@@ -24,14 +24,6 @@ using ui::ControlRow;
 using ui::Colour;
 using ui::TwipsToPixels;
 
-QColor ToColor(Colour colour, const QPalette& system) {
-  if (const std::optional<ui::Rgb> fixed = ui::FixedColour(colour)) {
-    return QColor(fixed->red, fixed->green, fixed->blue);
-  }
-  if (colour == Colour::InfoBackground) return system.color(QPalette::ToolTipBase);
-  return {};
-}
-
 QFont ToFont(ui::FontStyle style) {
   QFont font(ToQString(ui::kDesignFontFamily));
   font.setPointSizeF(style.points);
@@ -89,6 +81,14 @@ QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
 }
 
 }  // namespace
+
+QColor ToColor(Colour colour, const QPalette& system) {
+  if (const std::optional<ui::Rgb> fixed = ui::FixedColour(colour)) {
+    return QColor(fixed->red, fixed->green, fixed->blue);
+  }
+  if (colour == Colour::InfoBackground) return system.color(QPalette::ToolTipBase);
+  return system.color(QPalette::Window);
+}
 
 QWidget* CreateControl(const ControlRow& row, QWidget* parent) {
   QWidget* widget = MakeWidget(row, parent);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QColor>
+#include <QPalette>
 #include <QWidget>
 
 #include "window/control_table.h"
@@ -11,6 +13,10 @@ namespace velkari::qt {
 // sized, coloured and captioned as the table says, named by the row's display
 // name ("Label1(3)"). Pictures are left empty.
 QWidget* CreateControl(const ui::ControlRow& row, QWidget* parent);
+
+// The colour `colour` of the table stands for, with the system's colours
+// taken from `system`.
+QColor ToColor(ui::Colour colour, const QPalette& system);
 
 // Gives `widget` the accessible name and description of `row`, for screen
 // readers. Kept apart from CreateControl because the first accessible name

@@ -38,7 +38,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   QPalette background = palette();
-  background.setColor(QPalette::Window, background.color(QPalette::ToolTipBase));
+  background.setColor(QPalette::Window, ToColor(ui::kFormBackground, background));
   setPalette(background);
   setAutoFillBackground(true);
   resize(ui::TwipsToPixels(ui::kDesignedClientArea.width),

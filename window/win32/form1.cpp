@@ -164,7 +164,7 @@ Form1::Form1(HINSTANCE instance) : instance_(instance) {
   form_class.hInstance = instance;
   form_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(VELKARI_IDI_ICON));
   form_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-  form_class.hbrBackground = BackgroundBrush(ui::Colour::InfoBackground);
+  form_class.hbrBackground = BackgroundBrush(ui::kFormBackground);
   form_class.lpszClassName = kForm1Class;
   RegisterClassExW(&form_class);
   RegisterPictureBoxClass(instance);

@@ -20,7 +20,7 @@ windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix nsis googletes
 # What the tests need on top.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils locales
   clang libclang-rt-14-dev valgrind python3 dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool
-  python3-xlib openbox jwm xfwm4 icewm fluxbox metacity
+  python3-xlib openbox jwm xfwm4 icewm fluxbox metacity orca speech-dispatcher
   "${windows_packages[@]}" wine wine64 desktop-file-utils appstream lintian dpkg-dev file fakeroot)
 # The regional settings the window tests switch between.
 test_locales=(en_US.UTF-8 tr_TR.UTF-8 de_DE.UTF-8 ar_EG.UTF-8)

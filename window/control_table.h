@@ -110,8 +110,19 @@ struct ControlRow {
 inline constexpr std::string_view kWindowCaption =
     "Velkari Programı — Hazırlayan: Velkari geliştiricileri";
 
+// The window's name for screen readers: the caption as it reads aloud, with
+// no dash or colon to be spoken as a word.
+inline constexpr std::string_view kWindowAccessibleName =
+    "Velkari Programı, Hazırlayan Velkari geliştiricileri";
+
 inline constexpr std::string_view kRightsNotice =
     "© 2026 Velkari geliştiricileri. GNU GPL sürüm 3 ile özgürce dağıtılabilir.";
+
+// What a count field accepts, told to screen readers; a result field has
+// its name and value, and nothing to tell beyond them. Like every text for
+// screen readers, no colon, semicolon or dash, which would be spoken.
+inline constexpr std::string_view kCountHint =
+    "0 ile 45 arası bir sayı, boş bırakılırsa 0 sayılır.";
 
 // clang-format off
 namespace detail {
@@ -123,7 +134,8 @@ inline constexpr FontStyle kBold{8.25, true};
 constexpr ControlRow Field(std::string_view name, int left, int top, int width,
                             int tab_index, bool enabled, std::string_view accessible) {
   return {name, kNoIndex, K::TextBox, {}, {left, top, width, 285}, {}, kNormal,
-          C::System, C::System, tab_index, enabled, accessible, {}};
+          C::System, C::System, tab_index, enabled, accessible,
+          enabled ? kCountHint : std::string_view{}};
 }
 
 constexpr ControlRow Caption(int index, int left, int top, int width, std::string_view text,
@@ -150,7 +162,8 @@ inline constexpr std::array kControls{
                 "hazırlanmıştır.",
                 kDefaultFont, Colour::Blue, Colour::InfoBackground, 34, true, {}, {}},
     ControlRow{"Command1", kNoIndex, detail::K::PushButton, {}, {3960, 3600, 1695, 375}, "ÇIKIŞ",
-                kDefaultFont, Colour::System, Colour::System, 32, true, {}, {}},
+                kDefaultFont, Colour::System, Colour::System, 32, true, {},
+                "Programı hemen kapatır, yazılan sayılar kaybolur."},
     ControlRow{"Frame1", kNoIndex, detail::K::Frame, {}, {240, 4800, 5175, 2655}, "Telif Hakkı",
                 {13.5, false}, Colour::Blue, Colour::InfoBackground, 30, true, {}, {}},
     ControlRow{"Label3", kNoIndex, detail::K::Label, "Frame1", {240, 480, 4695, 1935},

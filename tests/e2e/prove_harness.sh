@@ -12,6 +12,7 @@ set -euo pipefail
 source_dir=$(cd "$(dirname "$(readlink -f "$0")")/../.." && pwd)
 
 # name | file | text to replace | replacement | what the run must print
+#   [| the test to run, window_e2e.py unless named]
 faults=(
   "never-shown|main.cpp|  form.Show();|  (void)form;|FAIL the window appears on the X server"
   "off-the-accessibility-bus|main.cpp|  QApplication app(argc, argv);|  qputenv(\"AT_SPI_BUS_ADDRESS\", \"unix:path=/nonexistent\");\n  QApplication app(argc, argv);|FAIL the program joins the accessibility bus"
@@ -21,6 +22,7 @@ faults=(
   "exit-status-1|window/qt/form1.cpp|QCoreApplication::exit(0);|QCoreApplication::exit(1);|FAIL ÇIKIŞ ends the program with status 0"
   "heap-overflow-at-first-press|window/qt/form1.cpp|void Form1::b1_Click() {|void Form1::b1_Click() {\n  { auto* bytes = new volatile char[4]; bytes[4] = 1; delete[] bytes; }|FAIL the program runs without a sanitizer report"
   "leak-at-every-press|window/qt/form1.cpp|void Form1::b1_Click() {|void Form1::b1_Click() {\n  { int* volatile lost = new int[16]; (void)lost; }|FAIL the program runs without a sanitizer report"
+  "silent-press|window/qt/form1.cpp|  if (b1()->hasFocus()) announcer_->Say(said);|  (void)said;|FAIL pressing Hesapla : heard 'Netler, Matematik 28|screen_reader_e2e.py"
 )
 
 work=$(mktemp -d /tmp/velkari-prove-XXXXXX)
@@ -42,7 +44,7 @@ configure "$work/asan" -DCMAKE_BUILD_TYPE=Debug \
 wanted=("$@")
 failed=0
 for fault in "${faults[@]}"; do
-  IFS='|' read -r name file from to expect <<<"$fault"
+  IFS='|' read -r name file from to expect script <<<"$fault"
   if [ ${#wanted[@]} -gt 0 ] && [[ ! " ${wanted[*]} " =~ " $name " ]]; then continue; fi
   build="$work/plain"
   [[ $name == heap-overflow* || $name == leak* ]] && build="$work/asan"
@@ -71,7 +73,7 @@ EOF
   TMPDIR="$runs" VELKARI_E2E_DEADLINE=$deadline \
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 \
     LSAN_OPTIONS="suppressions=$tree/tools/lsan.supp:print_suppressions=0" \
-    timeout 200 setsid --wait /usr/bin/python3 "$tree/tests/e2e/window_e2e.py" "$build/velkari" \
+    timeout 200 setsid --wait /usr/bin/python3 "$tree/tests/e2e/${script:-window_e2e.py}" "$build/velkari" \
     >"$work/out.log" 2>&1
   status=$?
   set -e

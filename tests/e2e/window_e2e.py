@@ -19,6 +19,8 @@ from harness import START_DEADLINE, Session  # noqa: E402
 CASES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cases",
                      "worked_examples.tsv")
 CAPTION = "Velkari Programı"
+# The caption as a screen reader reads it, without a dash or colon.
+SPOKEN_TITLE = "Velkari Programı, Hazırlayan Velkari geliştiricileri"
 MESSAGE = "Yanlış Değer Girdiniz !"
 MESSAGE_CAPTION = "velkari"
 COLUMNS = ["Matematik", "Fen", "Türkçe", "Sosyal"]
@@ -91,9 +93,18 @@ class Window:
     def alerts(self):
         return [node for node in self.descendants(self.app) if node.getRoleName() == "alert"]
 
-    def text(self, name):
+    def read(self, name):
+        """What a screen reader reads in field `name`."""
         text = self.fields[name].queryText()
         return text.getText(0, text.characterCount)
+
+    def text(self, name):
+        """What field `name` shows: a result field is read with its name
+        before its value ("Net Matematik 28"), and shows only the value."""
+        read = self.read(name)
+        if name in FIELD_NAMES[8:] and (read == name or read.startswith(name + " ")):
+            return read[len(name) + 1:]
+        return read
 
     def texts(self, names):
         return [self.text(name) for name in names]
@@ -170,8 +181,12 @@ def check_accessible_tree(session, window):
     session.require(sorted(window.fields) == sorted(FIELD_NAMES),
                     "every field is named by row and column")
     session.require({"Hesapla ", "ÇIKIŞ"} <= set(window.buttons), "both buttons are named")
-    session.check(any(n.getRoleName() in ("image", "label") and n.description for n in nodes),
-                  "the pictures are described")
+    pictures = {n.name: n.description for n in nodes if n.getRoleName() == "image"}
+    session.check(set(pictures) == {"Kep", "Kronometre"} and all(pictures.values()),
+                  "the pictures are described images (%s)" % pictures)
+    frames = [n.name for n in nodes if n.getRoleName() == "frame"]
+    session.check(frames == [SPOKEN_TITLE],
+                  "the window is a frame named to read aloud (%s)" % frames)
     # Qt gives groups the AT-SPI role "panel"; a plain widget is a "filler".
     groups = {n.name for n in nodes if n.getRoleName() == "panel"}
     session.check({"Telif Hakkı", "Uyarı"} <= groups, "the frames are named groups")
@@ -213,6 +228,9 @@ def run_case(session, window, case):
                     "%s (shown: %s)" % (what, window.texts(FIELD_NAMES[8:])))
     inputs = ["0" if not text or number in case["messages"] else text
               for number, text in zip(range(1, 9), typed)]
+    reads = [window.read(field) for field in FIELD_NAMES[8:]]
+    session.check(reads == ["%s %s" % named for named in zip(FIELD_NAMES[8:], expected)],
+                  "%s: each result is read with its name (%s)" % (name, reads))
     session.check(window.texts(FIELD_NAMES[:8]) == inputs,
                   "%s: empty and wrong counts read 0, the others are kept" % name)
     session.check(session.poll_for(window.message_windows, QUIET_SECONDS) is None,

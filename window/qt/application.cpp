@@ -9,9 +9,12 @@
 #include <QTranslator>
 
 #include "window/control_table.h"
+#include "window/qt/announcer.h"
+#include "window/qt/form1.h"
 #include "window/qt/frame_box.h"
 #include "window/qt/message_box.h"
 #include "window/qt/output_box.h"
+#include "window/qt/picture_box.h"
 #include "window/qt/qt_text.h"
 
 namespace velkari::qt {
@@ -59,6 +62,9 @@ void SetUpApplication(QApplication& app) {
   InstallFrameBoxAccessibility();
   InstallMessageBoxAccessibility();
   InstallOutputBoxAccessibility();
+  InstallPictureBoxAccessibility();
+  InstallForm1Accessibility();
+  InstallAnnouncerAccessibility();
 }
 
 }  // namespace velkari::qt

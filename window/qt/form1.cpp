@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/qt/form1.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,11 +14,13 @@
 
 #include "calc/calculate_scores.h"
 #include "window/control_table.h"
+#include "window/qt/announcer.h"
 #include "window/qt/control_factory.h"
 #include "window/qt/picture_box.h"
 #include "window/qt/qt_text.h"
 #include "window/qt/taskbar.h"
 #include "window/qt/window_manager.h"
+#include "window/result_announcement.h"
 
 namespace velkari::qt {
 namespace {
@@ -26,7 +30,19 @@ using ui::kControls;
 // The user's decimal separator, read afresh for every calculation.
 std::string UserDecimalSeparator() { return QLocale::system().decimalPoint().toStdString(); }
 
+// A top-level QWidget tells screen readers it is a client area (a filler);
+// the program's window is a frame, named by its title.
+QAccessibleInterface* Form1Accessible(const QString&, QObject* object) {
+  if (object != nullptr && object->isWidgetType() &&
+      object->metaObject() == &Form1::staticMetaObject) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+void InstallForm1Accessibility() { QAccessible::installFactory(Form1Accessible); }
 
 Form1::Form1(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
@@ -46,6 +62,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 
   CreateControls();
   SetPictures();
+  announcer_ = new Announcer(this);
   connect(b1(), &QPushButton::clicked, this, &Form1::b1_Click);
   connect(Command1(), &QPushButton::clicked, this, &Form1::Command1_Click);
   Form_Load();
@@ -97,12 +114,36 @@ void Form1::Show() {
 }
 
 void Form1::NameControls() {
+  // The caption as it reads aloud; the title bar keeps the caption itself.
+  setAccessibleName(ToQString(ui::kWindowAccessibleName));
   for (std::size_t i = 0; i < kControls.size(); ++i) NameControl(kControls[i], controls_[i]);
 }
 
 void Form1::Form_Load() { system_menu_.RemoveItemByPosition(ui::kTrimmedMenuPosition); }
 
-void Form1::b1_Click() { CalculateScores(fields_, UserDecimalSeparator()); }
+void Form1::b1_Click() {
+  const ui::FieldTexts before = FieldTexts();
+  CalculateScores(fields_, UserDecimalSeparator());
+  Announce(ToQString(ui::ResultAnnouncement(before, FieldTexts())));
+}
+
+ui::FieldTexts Form1::FieldTexts() const {
+  ui::FieldTexts texts;
+  for (int field = 1; field <= kFieldCount; ++field) {
+    texts.at(static_cast<std::size_t>(field - 1)) = Text(field)->text().toStdString();
+  }
+  return texts;
+}
+
+// Kept as the description of "Hesapla ", which keeps the focus: a screen
+// reader repeats it when asked where it is, and reads it when the focus comes
+// back to the button after a message box. Said at once when the focus is
+// there already; after a message box it has not come back yet, and saying it
+// now as well would say it twice.
+void Form1::Announce(const QString& said) {
+  b1()->setAccessibleDescription(said);
+  if (b1()->hasFocus()) announcer_->Say(said);
+}
 
 // Ends the program at once: nothing to ask, nothing to save.
 void Form1::Command1_Click() { QCoreApplication::exit(0); }

@@ -10,12 +10,15 @@
 #include "window/control_table.h"
 #include "window/qt/system_menu.h"
 #include "window/qt/window_fields.h"
+#include "window/result_announcement.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace velkari::qt {
+
+class Announcer;
 
 // The program's only window: the grid of fifteen fields, the two buttons and
 // the decoration, built from the control table. It maps the widgets to the
@@ -46,6 +49,11 @@ class Form1 : public QWidget {
   void b1_Click();
   void Command1_Click();
 
+  // The texts of the fifteen fields, as shown.
+  ui::FieldTexts FieldTexts() const;
+  // Has screen readers say `said` without moving the focus.
+  void Announce(const QString& said);
+
   void CreateControls();
   void SetPictures();
   void NameControls();
@@ -63,6 +71,11 @@ class Form1 : public QWidget {
 
   WindowFields fields_{*this, text_};
   SystemMenu system_menu_{*this};
+  Announcer* announcer_ = nullptr;
 };
+
+// Lets screen readers see Form1 as a frame. Call once, when the application
+// is set up.
+void InstallForm1Accessibility();
 
 }  // namespace velkari::qt

@@ -10,6 +10,8 @@ namespace velkari::qt {
 namespace {
 
 // Read-only text for screen readers: the whole text, no caret, no selection.
+// The text read is the field's name and then its value ("Net Matematik 28"),
+// so that reviewing the window line by line tells which result is which.
 class OutputBoxAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   explicit OutputBoxAccessible(OutputBox* box)
@@ -42,16 +44,20 @@ class OutputBoxAccessible final : public QAccessibleWidget, public QAccessibleTe
   void setSelection(int, int, int) override {}
   int cursorPosition() const override { return 0; }
   void setCursorPosition(int) override {}
-  QString text(int start, int end) const override { return Text().mid(start, end - start); }
-  int characterCount() const override { return static_cast<int>(Text().size()); }
+  QString text(int start, int end) const override { return Read().mid(start, end - start); }
+  int characterCount() const override { return static_cast<int>(Read().size()); }
+  // The name is not drawn: its characters are at the field's left edge.
   QRect characterRect(int offset) const override {
     const QString shown = Text();
-    if (offset < 0 || offset >= shown.size()) return {};
     const QFontMetrics metrics(widget()->font());
     const QRect contents = widget()->contentsRect();
     const QPoint origin = widget()->mapToGlobal(contents.topLeft());
-    return {origin.x() + metrics.horizontalAdvance(shown.left(offset)), origin.y(),
-            metrics.horizontalAdvance(shown.at(offset)), contents.height()};
+    const qsizetype value_start = Read().size() - shown.size();
+    if (offset < 0 || offset >= Read().size()) return {};
+    if (offset < value_start) return {origin.x(), origin.y(), 0, contents.height()};
+    const qsizetype at = offset - value_start;
+    return {origin.x() + metrics.horizontalAdvance(shown.left(at)), origin.y(),
+            metrics.horizontalAdvance(shown.at(at)), contents.height()};
   }
   int offsetAtPoint(const QPoint&) const override { return -1; }
   void scrollToSubstring(int, int) override {}
@@ -62,6 +68,12 @@ class OutputBoxAccessible final : public QAccessibleWidget, public QAccessibleTe
 
  private:
   QString Text() const { return static_cast<const OutputBox*>(widget())->text(); }
+  QString Read() const {
+    const QString name = widget()->accessibleName();
+    const QString value = Text();
+    if (name.isEmpty()) return value;
+    return value.isEmpty() ? name : name + QLatin1Char(' ') + value;
+  }
 };
 
 QAccessibleInterface* OutputBoxAccessibleFactory(const QString&, QObject* object) {

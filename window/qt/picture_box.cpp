@@ -1,11 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/qt/picture_box.h"
 
+#include <QAccessibleWidget>
 #include <QPixmap>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
 namespace velkari::qt {
+namespace {
+
+// A picture to screen readers from the start: Qt's own interface for a label
+// says "label" until the picture is decoded, at the first paint.
+QAccessibleInterface* PictureBoxAccessible(const QString&, QObject* object) {
+  if (object != nullptr && object->isWidgetType() &&
+      object->metaObject() == &PictureBox::staticMetaObject) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallPictureBoxAccessibility() { QAccessible::installFactory(PictureBoxAccessible); }
 
 PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
   setFrameStyle(QFrame::Panel | QFrame::Sunken);

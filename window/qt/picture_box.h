@@ -31,4 +31,8 @@ class PictureBox : public QLabel {
   const char* format_ = nullptr;
 };
 
+// Lets screen readers see every PictureBox as a picture, decoded or not.
+// Call once, when the application is set up.
+void InstallPictureBoxAccessibility();
+
 }  // namespace velkari::qt

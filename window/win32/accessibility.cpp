@@ -28,9 +28,11 @@ IAccPropServices* Services() {
 void SetAccessibleName(HWND control, std::string_view name, std::string_view description) {
   IAccPropServices* services = Services();
   if (services == nullptr) return;
-  std::wstring wide_name = Widen(name);
-  services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
-                           wide_name.data());
+  if (!name.empty()) {
+    std::wstring wide_name = Widen(name);
+    services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                             PROPID_ACC_NAME, wide_name.data());
+  }
   if (!description.empty()) {
     std::wstring wide_description = Widen(description);
     services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,

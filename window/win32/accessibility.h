@@ -11,10 +11,10 @@
 
 namespace velkari::win32 {
 
-// Gives `control` the accessible name `name` and, unless empty, the
-// description `description` (UTF-8). COM must be initialised on the thread.
-// Where the annotation service is missing, the control keeps its default
-// name.
+// Gives `control`, unless empty, the accessible name `name` (else it keeps
+// its own text as its name) and the description `description` (UTF-8). COM
+// must be initialised on the thread. Where the annotation service is
+// missing, the control keeps its default name.
 void SetAccessibleName(HWND control, std::string_view name, std::string_view description);
 
 // Drops the annotations of `control`; called when it is destroyed.

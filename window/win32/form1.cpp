@@ -271,8 +271,10 @@ void Form1::SetPictures() {
 void Form1::NameControls() {
   for (std::size_t row = 0; row < kControls.size(); ++row) {
     // The other controls are named by their own text, as native controls
-    // are: labels, buttons and group boxes.
-    if (!kControls[row].accessible_name.empty()) {
+    // are: labels, buttons and group boxes; a button may still have a
+    // description (ÇIKIŞ).
+    if (!kControls[row].accessible_name.empty() ||
+        !kControls[row].accessible_description.empty()) {
       SetAccessibleName(controls_[row], kControls[row].accessible_name,
                         kControls[row].accessible_description);
     }

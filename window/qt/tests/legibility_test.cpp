@@ -216,12 +216,15 @@ class LegibilityTest : public velkari::testing::WindowTest {
     QCOMPARE(bool(state.editable), enabled);
     QCOMPARE(bool(state.readOnly), !enabled);
     QCOMPARE(field->isEnabled(), enabled);
-    // The text still reads, as a screen reader asks for it.
+    // The text still reads, as a screen reader asks for it; a result with
+    // its name before it.
     field->setText(QStringLiteral("226.94175"));
     QAccessibleTextInterface* text = reported->textInterface();
     QVERIFY(text != nullptr);
-    QCOMPARE(text->characterCount(), 9);
-    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("226.94175"));
+    const QString read = enabled ? QStringLiteral("226.94175")
+                                 : field->accessibleName() + QStringLiteral(" 226.94175");
+    QCOMPARE(text->characterCount(), read.size());
+    QCOMPARE(text->text(0, text->characterCount()), read);
   }
 
   void messageBoxReportedModal() {

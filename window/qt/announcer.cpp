@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/qt/announcer.h"
+
+#include <QAccessibleWidget>
+
+namespace velkari::qt {
+namespace {
+
+QAccessibleInterface* AnnouncerAccessible(const QString&, QObject* object) {
+  if (object != nullptr && object->isWidgetType() &&
+      object->metaObject() == &Announcer::staticMetaObject) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallAnnouncerAccessibility() { QAccessible::installFactory(AnnouncerAccessible); }
+
+Announcer::Announcer(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Announcer"));
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setGeometry(0, 0, 0, 0);
+  // Hidden until it has something to say; shown with its parent otherwise.
+  hide();
+}
+
+// A screen reader speaks a notification when it shows, so each sentence is
+// a new showing.
+void Announcer::Say(const QString& said) {
+  hide();
+  setAccessibleName(said);
+  show();
+}
+
+}  // namespace velkari::qt

@@ -15,7 +15,9 @@ void NameForScreenReaders(HWND window, const std::array<HWND, ui::kControls.size
     // are: labels, buttons and group boxes; an edit field's value is its
     // text, so review reads a result as its name and value.
     SetAccessibleName(controls[row], control.accessible_name, control.accessible_description);
-    if (control.kind == ui::ControlKind::PictureBox) SetAccessibleRole(controls[row], ROLE_SYSTEM_GRAPHIC);
+    if (control.kind == ui::ControlKind::PictureBox) {
+      SetAccessibleRole(controls[row], ROLE_SYSTEM_GRAPHIC);
+    }
   }
 }
 

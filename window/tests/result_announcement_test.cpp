@@ -66,10 +66,10 @@ class ResultAnnouncementTest : public ::testing::TestWithParam<AnnouncementCase>
 // typed; the results hold what an earlier run wrote.
 TEST_P(ResultAnnouncementTest, SaysTheResultsOfARun) {
   const AnnouncementCase& c = GetParam();
-  MemoryFieldSet fields;
-  for (const auto& [field, text] : c.typed) fields.SetText(field, text);
-  for (int field = kLastCountField + 1; field <= kFieldCount; ++field) fields.SetText(field, "1");
-  const FieldTexts before = fields.texts();
+  FieldTexts before{};
+  for (const auto& [field, text] : c.typed) before.at(static_cast<std::size_t>(field - 1)) = text;
+  for (std::size_t i = kLastCountField; i < before.size(); ++i) before.at(i) = std::string(1, '1');
+  MemoryFieldSet fields(before);
   CalculateScores(fields, c.separator);
   EXPECT_EQ(ResultAnnouncement(before, fields.texts()), c.said);
 }

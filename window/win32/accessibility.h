@@ -28,8 +28,8 @@ void SetWindowAccessibleName(HWND window, std::string_view name);
 
 // Makes the description of `control` `text` and tells screen readers it
 // changed (EVENT_OBJECT_DESCRIPTIONCHANGE), so that one speaks it while the
-// focus stays where it is; it is spoken again on every call, even when
-// `text` is the same as before.
+// focus stays where it is. The event is raised on every call, even when
+// `text` is the same as before, so that it is spoken again.
 void AnnounceThroughDescription(HWND control, std::string_view text);
 
 // Drops every annotation of `control`; called when it is destroyed.

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,14 @@ std::string UserDecimalSeparator() {
   return Narrow(separator);
 }
 
+// The separator the run is meant to have (VELKARI_SEPARATOR), where the
+// test is run under regional settings of its own; empty where any will do.
+std::string WantedSeparator() {
+  wchar_t wanted[8] = {};
+  if (GetEnvironmentVariableW(L"VELKARI_SEPARATOR", wanted, 8) == 0) return "";
+  return Narrow(wanted);
+}
+
 // `text` as the window shows it: with the user's decimal separator.
 std::string Shown(std::string text) {
   const std::string separator = UserDecimalSeparator();
@@ -157,6 +166,8 @@ struct Press {
   std::array<const char*, kFieldCount> after;
   int resets;
 };
+
+void PrintTo(const Press& press, std::ostream* out) { *out << press.name; }
 
 constexpr Press kWorkedExample{"WorkedExample",
                                {"30", "20", "35", "25", "8", "4", "5", "10"},
@@ -191,6 +202,9 @@ class ScreenReaderTest : public ::testing::Test {
                             GetModuleHandleW(nullptr), OnDescriptionChange, GetCurrentProcessId(),
                             0, WINEVENT_INCONTEXT);
     ASSERT_NE(hook_, nullptr) << "SetWinEventHook: " << GetLastError();
+    if (const std::string wanted = WantedSeparator(); !wanted.empty()) {
+      ASSERT_EQ(UserDecimalSeparator(), wanted) << "the regional settings the test is run under";
+    }
     form_ = std::make_unique<Form1>(GetModuleHandleW(nullptr));
     form_->Show();
     Pump();

@@ -157,7 +157,7 @@ std::string Shown(std::string text) {
   return text;
 }
 
-// A press of "Hesapla ": the eight counts typed, the seven results the
+// A press of "Hesapla ": the eight counts typed, the fifteen texts the
 // window must show after it (with "." for the separator) and how many
 // counts it must reset, each after its own message.
 struct Press {

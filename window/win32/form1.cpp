@@ -11,6 +11,7 @@
 #include "window/win32/accessibility.h"
 #include "window/win32/control_ids.h"
 #include "window/win32/dpi.h"
+#include "window/win32/form1_accessibility.h"
 #include "window/win32/picture_box.h"
 #include "window/win32/resource_ids.h"
 #include "window/win32/system_menu.h"
@@ -268,18 +269,7 @@ void Form1::SetPictures() {
   SetPicture(controls_[RowOf("Picture2")], instance_, VELKARI_IDR_CAP_GIF);
 }
 
-void Form1::NameControls() {
-  for (std::size_t row = 0; row < kControls.size(); ++row) {
-    // The other controls are named by their own text, as native controls
-    // are: labels, buttons and group boxes; a button may still have a
-    // description (ÇIKIŞ).
-    if (!kControls[row].accessible_name.empty() ||
-        !kControls[row].accessible_description.empty()) {
-      SetAccessibleName(controls_[row], kControls[row].accessible_name,
-                        kControls[row].accessible_description);
-    }
-  }
-}
+void Form1::NameControls() { NameForScreenReaders(window_, controls_); }
 
 void Form1::Show() {
   focus_ = b1_;
@@ -389,6 +379,7 @@ LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_DESTROY:
       for (HWND control : controls_) ClearAccessibleName(control);
+      ClearAccessibleName(window_);
       PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY:
@@ -404,7 +395,11 @@ void Form1::Form_Load() {
   RemoveSystemMenuItem(window_, ui::kTrimmedMenuPosition);
 }
 
-void Form1::b1_Click() { CalculateScores(fields_, UserDecimalSeparator()); }
+void Form1::b1_Click() {
+  const ui::FieldTexts before = ReadFieldTexts(fields_);
+  CalculateScores(fields_, UserDecimalSeparator());
+  AnnounceResults(b1_, before, fields_);
+}
 
 // Ends the program at once: nothing to ask, nothing to save.
 void Form1::Command1_Click() { ExitProcess(0); }

@@ -9,15 +9,14 @@
 #include <oleacc.h>
 
 #include <cstdlib>
-#include <map>
 #include <string>
-#include <utility>
 
 #include "window/control_table.h"
 #include "window/win32/control_ids.h"
 #include "window/win32/dpi.h"
 #include "window/win32/form1.h"
 #include "window/win32/picture_box.h"
+#include "window/win32/tests/recording_prop_services.h"
 #include "window/win32/utf.h"
 #include "window/win32/window_fields.h"
 
@@ -29,98 +28,6 @@ using ui::ControlRow;
 using ui::kControls;
 using ui::RowOf;
 using ui::TwipsToPixels;
-
-// The annotations Form1 makes, by window and property.
-using Annotations = std::map<std::pair<HWND, std::wstring>, std::wstring>;
-
-std::wstring PropertyName(const MSAAPROPID& id) {
-  if (IsEqualGUID(id, PROPID_ACC_NAME)) return L"name";
-  if (IsEqualGUID(id, PROPID_ACC_DESCRIPTION)) return L"description";
-  return L"other";
-}
-
-// Stands in for CLSID_CAccPropServices while a test runs: records what the
-// window asks for.
-class RecordingPropServices : public IAccPropServices, public IClassFactory {
- public:
-  explicit RecordingPropServices(Annotations& annotations) : annotations_(annotations) {}
-
-  HRESULT WINAPI QueryInterface(REFIID iid, void** object) override {
-    if (IsEqualIID(iid, __uuidof(IUnknown)) || IsEqualIID(iid, IID_IAccPropServices)) {
-      *object = static_cast<IAccPropServices*>(this);
-    } else if (IsEqualIID(iid, __uuidof(IClassFactory))) {
-      *object = static_cast<IClassFactory*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    return S_OK;
-  }
-  // Lives on the test's stack for the whole test.
-  ULONG WINAPI AddRef() override { return 2; }
-  ULONG WINAPI Release() override { return 1; }
-
-  HRESULT WINAPI CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-    return QueryInterface(iid, object);
-  }
-  HRESULT WINAPI LockServer(BOOL) override { return S_OK; }
-
-  HRESULT WINAPI SetHwndPropStr(HWND hwnd, DWORD object, DWORD child, MSAAPROPID property,
-                                LPCWSTR text) override {
-    if (object != static_cast<DWORD>(OBJID_CLIENT) || child != CHILDID_SELF) return E_INVALIDARG;
-    annotations_[{hwnd, PropertyName(property)}] = text;
-    return S_OK;
-  }
-  HRESULT WINAPI ClearHwndProps(HWND hwnd, DWORD, DWORD, const MSAAPROPID* properties,
-                                int count) override {
-    for (int i = 0; i < count; ++i) annotations_.erase({hwnd, PropertyName(properties[i])});
-    return S_OK;
-  }
-
-  HRESULT WINAPI SetPropValue(const BYTE*, DWORD, MSAAPROPID, VARIANT) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI SetPropServer(const BYTE*, DWORD, const MSAAPROPID*, int, IAccPropServer*,
-                               AnnoScope) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI ClearProps(const BYTE*, DWORD, const MSAAPROPID*, int) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI SetHwndProp(HWND, DWORD, DWORD, MSAAPROPID, VARIANT) override { return E_NOTIMPL; }
-  HRESULT WINAPI SetHwndPropServer(HWND, DWORD, DWORD, const MSAAPROPID*, int, IAccPropServer*,
-                                   AnnoScope) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI ComposeHwndIdentityString(HWND, DWORD, DWORD, BYTE**, DWORD*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI DecomposeHwndIdentityString(const BYTE*, DWORD, HWND*, DWORD*, DWORD*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI SetHmenuProp(HMENU, DWORD, MSAAPROPID, VARIANT) override { return E_NOTIMPL; }
-  HRESULT WINAPI SetHmenuPropStr(HMENU, DWORD, MSAAPROPID, LPCWSTR) override { return E_NOTIMPL; }
-  HRESULT WINAPI SetHmenuPropServer(HMENU, DWORD, const MSAAPROPID*, int, IAccPropServer*,
-                                    AnnoScope) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI ClearHmenuProps(HMENU, DWORD, const MSAAPROPID*, int) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI ComposeHmenuIdentityString(HMENU, DWORD, BYTE**, DWORD*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI DecomposeHmenuIdentityString(const BYTE*, DWORD, HMENU*, DWORD*) override {
-    return E_NOTIMPL;
-  }
-
- private:
-  Annotations& annotations_;
-};
-
-constexpr CLSID kAccPropServices = {
-    0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
 
 // A fresh window for every test, with the stand-in annotation service
 // registered while it is built.

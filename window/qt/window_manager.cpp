@@ -6,14 +6,17 @@
 #if defined(VELKARI_HAVE_XCB)
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRect>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "window/qt/x_values.h"
 #include "window/qt/xcb_support.h"
 #endif
 
@@ -48,6 +51,10 @@ constexpr uint32_t kSourceApplication = 1;
 // Pixels that a maximised window's frame may fall short of the work area:
 // fluxbox leaves 3 at the bottom of a window maximised when first mapped.
 constexpr int kSlack = 4;
+
+// How often the window asks again to be maximised, at most.
+constexpr int kAsksPerPeriod = 10;
+constexpr qint64 kAskPeriodMs = 5000;
 
 struct Atoms {
   xcb_atom_t motif_hints;
@@ -154,6 +161,30 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
     RequestState(kNetWmStateAdd, atoms_.maximized_vert, atoms_.maximized_horz);
   }
 
+  // Asks again after an unmaximise. Each is answered, but when they come
+  // faster than kAsksPerPeriod in kAskPeriodMs (another client unmaximising
+  // the window over and over, or a window manager that undoes its own
+  // maximise), the answer waits for the period's end, once for all of them:
+  // the exchange with the window manager stays as slow as that.
+  void AskAgain() {
+    if (!ask_period_.isValid() || ask_period_.hasExpired(kAskPeriodMs)) {
+      ask_period_.start();
+      asks_in_period_ = 0;
+    }
+    if (asks_in_period_ < kAsksPerPeriod) {
+      ++asks_in_period_;
+      Ask();
+      return;
+    }
+    if (ask_owed_) return;
+    ask_owed_ = true;
+    const qint64 left = std::max<qint64>(0, kAskPeriodMs - ask_period_.elapsed());
+    QTimer::singleShot(static_cast<int>(left) + 1, this, [this] {
+      ask_owed_ = false;
+      if (mapped_ && !was_maximised_ && !hidden_) AskAgain();
+    });
+  }
+
   void RequestState(uint32_t action, xcb_atom_t first, xcb_atom_t second) {
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
@@ -187,7 +218,8 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
       return std::find(state.begin(), state.end(), atom) != state.end();
     };
     // Minimised: it is asked again, if need be, once it is shown.
-    if (has(atoms_.hidden)) return;
+    hidden_ = has(atoms_.hidden);
+    if (hidden_) return;
     // Rolled up to its title bar (fluxbox does that on a double-click on
     // the title): the window has no such state of its own. Asked once each
     // time it is rolled up.
@@ -200,7 +232,7 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
     if (!maximised) {
       // Only a change out of maximised is answered, so a window manager
       // that never maximises is asked once, not in a loop.
-      if (was_maximised) Ask();
+      if (was_maximised) AskAgain();
       return;
     }
     // xfwm4 reports the state before it has sized the window.
@@ -225,12 +257,10 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
         xcb_translate_coordinates_reply(connection_, place_cookie, nullptr));
     if (!geometry || !place) return false;
     const QRect client(place->dst_x, place->dst_y, geometry->width, geometry->height);
-    std::vector<uint32_t> extents =
-        xcb::Property32(connection_, window, atoms_.frame_extents, XCB_ATOM_CARDINAL);
-    extents.resize(4, 0);  // left, right, top, bottom
+    const xvalues::FrameExtents extents = xvalues::FrameExtentsOf(
+        xcb::Property32(connection_, window, atoms_.frame_extents, XCB_ATOM_CARDINAL));
     const QRect frame =
-        client.adjusted(-static_cast<int>(extents[0]), -static_cast<int>(extents[2]),
-                        static_cast<int>(extents[1]), static_cast<int>(extents[3]));
+        client.adjusted(-extents.left, -extents.top, extents.right, extents.bottom);
     return area->contains(client) && frame.width() >= area->width() - kSlack &&
            frame.height() >= area->height() - kSlack;
   }
@@ -242,17 +272,16 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
         xcb::Property32(connection_, root_, atoms_.work_area, XCB_ATOM_CARDINAL);
     const std::vector<uint32_t> desktop =
         xcb::Property32(connection_, root_, atoms_.current_desktop, XCB_ATOM_CARDINAL);
-    const std::size_t index = desktop.empty() ? 0 : desktop[0];
-    if (areas.size() < 4 * (index + 1)) return std::nullopt;
-    const QRect area(static_cast<int>(areas[4 * index]), static_cast<int>(areas[4 * index + 1]),
-                     static_cast<int>(areas[4 * index + 2]),
-                     static_cast<int>(areas[4 * index + 3]));
+    const std::optional<QRect> area = xvalues::WorkArea(areas, desktop);
+    if (!area) return std::nullopt;
     const QScreen* where = window_.screen();
     if (where == nullptr) return area;
     // Qt keeps a screen's native top left and scales its size.
     const QRect screen(where->geometry().topLeft(),
                        where->geometry().size() * where->devicePixelRatio());
-    return area.intersected(screen);
+    const QRect on_screen = area->intersected(screen);
+    if (on_screen.isEmpty()) return std::nullopt;
+    return on_screen;
   }
 
   QWidget& window_;
@@ -263,6 +292,10 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
   bool mapped_ = false;
   bool shaded_ = false;
   bool was_maximised_ = false;
+  bool hidden_ = false;
+  QElapsedTimer ask_period_;
+  int asks_in_period_ = 0;
+  bool ask_owed_ = false;
 };
 
 }  // namespace

@@ -14,8 +14,10 @@
 
 #include "calc/calculate_scores.h"
 #include "window/control_table.h"
+#include "window/fit_scale.h"
 #include "window/qt/announcer.h"
 #include "window/qt/control_factory.h"
+#include "window/qt/control_place.h"
 #include "window/qt/picture_box.h"
 #include "window/qt/qt_text.h"
 #include "window/qt/taskbar.h"
@@ -91,6 +93,21 @@ void Form1::CreateControls() {
   }
 }
 
+void Form1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitTable();
+}
+
+void Form1::FitTable() {
+  // Until it is shown the window keeps the design: its size then is no
+  // client area yet.
+  if (!isVisible()) return;
+  const int dpi = ui::LayoutDpi({width(), height()}, ui::kDesignDpi);
+  if (dpi == layout_dpi_) return;
+  layout_dpi_ = dpi;
+  for (std::size_t i = 0; i < kControls.size(); ++i) PlaceControl(kControls[i], *controls_[i], dpi);
+}
+
 void Form1::SetPictures() {
   Typed<PictureBox>("Picture1")->SetPicture(QStringLiteral(":/velkari/stopwatch.jpg"), "JPEG");
   Typed<PictureBox>("Picture2")->SetPicture(QStringLiteral(":/velkari/cap.gif"), "GIF");
@@ -98,11 +115,15 @@ void Form1::SetPictures() {
 
 void Form1::Show() {
   // Where no window manager maximises the window, it still covers the screen.
-  if (const QScreen* where = screen()) setGeometry(where->availableGeometry());
+  if (const QScreen* where = screen()) {
+    const QRect available = where->availableGeometry();
+    setGeometry(available.isEmpty() ? where->geometry() : available);
+  }
   KeepOffTaskbar(*this);
   KeepMaximised(*this);
   b1()->setFocus(Qt::OtherFocusReason);
   showMaximized();
+  FitTable();
   // Not every window manager gives a new window the keyboard (openbox does
   // not for one kept off the taskbar): Qt asks for it as soon as the window
   // is mapped (on X11 an EWMH activation request from the application).

@@ -1,0 +1,194 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The real program maximised under a window manager with a panel, on a
+screen of the size and Xft.dpi given: every one of its 39 controls lies
+inside the client area, laid out at the display's scale where that fits and
+else at the largest that fits (the warning's frame then reaches the client
+area's bottom, or the stopwatch picture its right edge, within a few
+pixels). Prints the client area and the scale used.
+
+Usage: fit_e2e.py PATH-TO-velkari --wm COMMAND [--screen WxH] [--dpi N] [--panel N]
+"""
+import argparse
+import os
+import sys
+
+sys.dont_write_bytecode = True  # nothing written beside the sources
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import START_DEADLINE, Session  # noqa: E402
+from window_e2e import CAPTION, Window  # noqa: E402
+from window_manager_e2e import X, Placement  # noqa: E402
+
+CONTROL_COUNT = 39
+# The stopwatch picture (Picture1) is 249 px wide at 100 %; the table is
+# 794×577 px there.
+PICTURE_WIDTH = 249
+TABLE = (794, 577)
+# Pixels the table may fall short of the client area when it is scaled
+# down: one dpi step of the layout is under 1/96 of the table.
+LARGEST_SLACK = 12
+
+
+def set_resources(display_name, dpi):
+    """Xft.dpi as a desktop's settings daemon or xrdb sets it, before the
+    program starts."""
+    from Xlib import Xatom, display
+    connection = display.Display(display_name)
+    connection.screen().root.change_property(connection.intern_atom("RESOURCE_MANAGER"),
+                                             Xatom.STRING, 8, ("Xft.dpi:\t%d\n" % dpi).encode())
+    connection.sync()
+    connection.close()
+
+
+class Panel:
+    """A panel along the screen's bottom edge, as a desktop's taskbar is: a
+    dock window that reserves its height (_NET_WM_STRUT_PARTIAL), so the
+    window manager takes it out of the work area."""
+
+    def __init__(self, display_name, screen, height):
+        from Xlib import X as constants, Xatom, display
+        self.display = display.Display(display_name)
+        root = self.display.screen().root
+        width, screen_height = screen
+        self.window = root.create_window(0, screen_height - height, width, height, 0,
+                                         self.display.screen().root_depth,
+                                         background_pixel=self.display.screen().black_pixel)
+        atom = self.display.intern_atom
+        self.window.change_property(atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32,
+                                    [atom("_NET_WM_WINDOW_TYPE_DOCK")])
+        self.window.change_property(atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32,
+                                    [0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1])
+        self.window.change_property(atom("_NET_WM_STRUT"), Xatom.CARDINAL, 32,
+                                    [0, 0, 0, height])
+        self.window.map()
+        self.display.sync()
+        self.constants = constants
+
+    def close(self):
+        self.display.close()
+
+
+def window_node(window):
+    """The window itself: Qt reports a top-level widget as a "filler"."""
+    for node in window.descendants(window.app):
+        if node.getRoleName() in ("frame", "filler") and node.name.startswith(CAPTION):
+            return node
+    return None
+
+
+def controls_of(window):
+    top = window_node(window)
+    return [n for n in window.descendants(top) if n != top] if top is not None else []
+
+
+def extents(window, node):
+    box = node.queryComponent().getExtents(window.pyatspi.DESKTOP_COORDS)
+    return (box.x, box.y, box.width, box.height)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("--wm", required=True)
+    parser.add_argument("--screen", default="1366x768")
+    parser.add_argument("--dpi", type=int, default=96)
+    parser.add_argument("--panel", type=int, default=0, help="a panel this many pixels high")
+    args = parser.parse_args()
+    screen = tuple(int(n) for n in args.screen.split("x"))
+
+    with Session(screen=screen) as session:
+        session.start_window_manager(args.wm)
+        set_resources(session.env["DISPLAY"], args.dpi)
+        panel = Panel(session.env["DISPLAY"], screen, args.panel) if args.panel else None
+        if panel is not None:
+            session.wait_for("the window manager takes the panel out of the work area",
+                             lambda: _work_area_height(session) == screen[1] - args.panel)
+        session.start_program([args.program], {"LC_ALL": "C.UTF-8", "LANG": "C.UTF-8"})
+        window = Window(session, ".")
+        x_window = int(session.wait_for("the window appears on the X server",
+                                        lambda: window.x_window(CAPTION), START_DEADLINE), 16)
+        x = X(session.env["DISPLAY"], x_window)
+        try:
+            run(session, window, x, screen, args)
+        finally:
+            x.close()
+            if panel is not None:
+                panel.close()
+
+
+def _work_area_height(session):
+    """The first desktop's work area height, as the window manager names it."""
+    words = session.x("xprop", "-root", "_NET_WORKAREA").split("=")[-1].replace(",", " ").split()
+    return int(words[3]) if len(words) >= 4 and words[3].isdigit() else None
+
+
+def run(session, window, x, screen, args):
+    session.require(session.poll_for(lambda: Placement(x, screen).good(),
+                                     what="the window maximised in the work area") is not None,
+                    "the window opens maximised in the work area (%s)" % Placement(x, screen))
+    window.app = session.wait_for("the program joins the accessibility bus",
+                                  window.find_application, START_DEADLINE)
+    controls = session.wait_for("the controls are on the accessibility bus",
+                                lambda: len(controls_of(window)) >= CONTROL_COUNT
+                                and controls_of(window))
+    session.check(len(controls) == CONTROL_COUNT, "the window has %d controls (%d found)"
+                  % (CONTROL_COUNT, len(controls)))
+
+    # Qt reports places to screen readers in device-independent pixels: the
+    # window's own accessible size times the pixel ratio Xft.dpi asks for
+    # is its size on the X server, and the controls are measured against
+    # the window's accessible rectangle.
+    ratio = args.dpi / 96
+    top = window_node(window)
+
+    def measured():
+        places = [(node.name or node.getRoleName(), extents(window, node)) for node in controls]
+        return x.client_rect(), extents(window, top), places
+
+    # The window manager's last resize and the window's re-fit settle.
+    def settled():
+        first = measured()
+        return session.poll_for(lambda: measured() == first and first, 2,
+                                what="the layout settling") and first
+    client, logical, places = session.wait_for("the layout settles", settled)
+    width, height = client[2], client[3]
+    session.check(abs(logical[2] * ratio - width) <= 2 and abs(logical[3] * ratio - height) <= 2,
+                  "Qt scales the window by Xft.dpi/96 = %.2f (accessible size %dx%d, X client "
+                  "area %dx%d)" % (ratio, logical[2], logical[3], width, height))
+    left, top_y = logical[0], logical[1]
+    outside = ["%s %s" % (name, box) for name, box in places
+               if not (box[0] >= left and box[1] >= top_y and box[0] + box[2] <= left + logical[2]
+                       and box[1] + box[3] <= top_y + logical[3])]
+    session.check(not outside, "every control lies inside the client area (outside: %s)"
+                  % ("; ".join(outside) or "none"))
+
+    picture = [box for name, box in places if name == "Kronometre"]
+    session.require(bool(picture), "the stopwatch picture is on the bus")
+    scale = picture[0][2] * ratio / PICTURE_WIDTH
+    right = max(box[0] + box[2] for _, box in places) - left
+    bottom = max(box[1] + box[3] for _, box in places) - top_y
+    if scale > ratio - 0.02:
+        session.check(scale < ratio + 0.02, "the table is at the display's scale, %.0f %% "
+                      "(measured %.1f %%)" % (ratio * 100, scale * 100))
+    else:
+        session.check(logical[2] - right <= LARGEST_SLACK or logical[3] - bottom <= LARGEST_SLACK,
+                      "scaled down to %.1f %%, the table reaches the client area's edge "
+                      "(right %d of %d, bottom %d of %d device-independent pixels)"
+                      % (scale * 100, right, logical[2], bottom, logical[3]))
+    print("measured: screen %dx%d, Xft.dpi %d, %d px panel, %s: client area %dx%d, "
+          "scale %.1f %%, %d of %d controls inside" % (screen + (args.dpi, args.panel,
+                                                                 os.path.basename(args.wm), width,
+                                                                 height, scale * 100,
+                                                  len(places) - len(outside), len(places))),
+          flush=True)
+
+    session.step("closing the window")
+    x.send_delete_window()
+    session.wait_for("the program ends after WM_DELETE_WINDOW",
+                     lambda: session.program.poll() is not None, expect_exit=True)
+    session.check(session.program.returncode == 0,
+                  "the program ends with status 0 (status %s)" % session.program.returncode)
+
+
+if __name__ == "__main__":
+    main()

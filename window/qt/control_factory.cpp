@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/qt/control_factory.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -14,6 +15,7 @@
 #include "window/qt/picture_box.h"
 #include "window/qt/push_button.h"
 #include "window/qt/qt_text.h"
+#include "window/qt/theme_colours.h"
 
 namespace velkari::qt {
 namespace {
@@ -21,18 +23,6 @@ namespace {
 using ui::ControlKind;
 using ui::ControlRow;
 using ui::Colour;
-
-void ApplyColours(QWidget* widget, const ControlRow& row) {
-  QPalette palette = widget->palette();
-  if (row.back != Colour::System) {
-    palette.setColor(QPalette::Window, ToColor(row.back, palette));
-    widget->setAutoFillBackground(true);
-  }
-  if (row.fore != Colour::System) {
-    palette.setColor(QPalette::WindowText, ToColor(row.fore, palette));
-  }
-  widget->setPalette(palette);
-}
 
 QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
   const QString text = ToQString(row.text);
@@ -74,7 +64,7 @@ QColor ToColor(Colour colour, const QPalette& system) {
 QWidget* CreateControl(const ControlRow& row, QWidget* parent) {
   QWidget* widget = MakeWidget(row, parent);
   widget->setObjectName(QString::fromStdString(ui::DisplayName(row)));
-  ApplyColours(widget, row);
+  ApplyTableColours(*widget, row, QGuiApplication::palette());
   widget->setEnabled(row.enabled);
   // Which controls take the focus is the table's rule, not each widget's.
   widget->setFocusPolicy(ui::TakesFocus(row) ? Qt::StrongFocus : Qt::NoFocus);

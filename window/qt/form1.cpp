@@ -4,6 +4,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -21,6 +23,7 @@
 #include "window/qt/picture_box.h"
 #include "window/qt/qt_text.h"
 #include "window/qt/taskbar.h"
+#include "window/qt/theme_colours.h"
 #include "window/qt/window_manager.h"
 #include "window/result_announcement.h"
 
@@ -55,14 +58,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
-  QPalette background = palette();
-  background.setColor(QPalette::Window, ToColor(ui::kFormBackground, background));
-  setPalette(background);
   setAutoFillBackground(true);
   resize(ui::TwipsToPixels(ui::kDesignedClientArea.width),
          ui::TwipsToPixels(ui::kDesignedClientArea.height));
 
   CreateControls();
+  ApplyThemeColours();
   SetPictures();
   announcer_ = new Announcer(this);
   connect(b1(), &QPushButton::clicked, this, &Form1::b1_Click);
@@ -96,6 +97,25 @@ void Form1::CreateControls() {
 void Form1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FitTable();
+}
+
+void Form1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The theme's change reaches the window as a change of its palette; so
+  // does the window's own setting of it, which finds the theme as it was.
+  if (event->type() == QEvent::PaletteChange && QGuiApplication::palette() != colours_theme_)
+    ApplyThemeColours();
+}
+
+void Form1::ApplyThemeColours() {
+  const QPalette theme = QGuiApplication::palette();
+  colours_theme_ = theme;
+  QPalette background;
+  background.setResolveMask(0);
+  background.setColor(QPalette::Window, ToColor(ui::kFormBackground, theme));
+  setPalette(background);
+  for (std::size_t i = 0; i < kControls.size(); ++i)
+    ApplyTableColours(*controls_[i], kControls[i], theme);
 }
 
 void Form1::FitTable() {

@@ -47,6 +47,9 @@ class Form1 : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // A change of the theme's colours at run time: every control's colours
+  // are worked out again (ApplyThemeColours).
+  void changeEvent(QEvent* event) override;
 
  private:
   // Runs once, when the window is created and before it is first shown.
@@ -68,6 +71,9 @@ class Form1 : public QWidget {
   // display's. Called on every resize of the shown window, which is what a
   // change of the work area, the screen or its pixel ratio makes.
   void FitTable();
+  // The window's own background and every control's colours from the
+  // table over the current theme, each text readable on its background.
+  void ApplyThemeColours();
 
   // The control called `name` (`index` in a control array), as the kind of
   // widget its row makes.
@@ -79,6 +85,8 @@ class Form1 : public QWidget {
   // Every control, at its position in the control table.
   std::array<QWidget*, ui::kControls.size()> controls_{};
   int layout_dpi_ = ui::kDesignDpi;
+  // The theme the colours were last worked out for.
+  QPalette colours_theme_;
   WindowFields::Boxes text_{};
 
   WindowFields fields_{*this, text_};

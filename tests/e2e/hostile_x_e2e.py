@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The real program under a window manager while another X client writes
 nonsense where the program looks: the work area and the current desktop on
-the root window, the frame extents and the state on the program's window
+the root window, the frame extents, the EWMH and the ICCCM state on the
+program's window
 (huge, negative, empty, of another type or item size, too short, very long),
 and a thousand requests to unmaximise it. Built with the asan preset the
 program must report nothing; in any build it must stay responsive, use no
@@ -66,6 +67,10 @@ def hostile_values(x):
         ("program", "_NET_WM_STATE", atom, 32, [x.atom("_NET_WM_STATE_SHADED")] * 50),
         ("program", "_NET_WM_STATE", atom, 32, []),
         ("program", "_NET_WM_STATE", atom, 16, [1, 2, 3]),
+        ("program", "WM_STATE", x.atom("WM_STATE"), 32, [3, 0]),
+        ("program", "WM_STATE", x.atom("WM_STATE"), 32, [ALL_ONES]),
+        ("program", "WM_STATE", x.atom("WM_STATE"), 32, []),
+        ("program", "WM_STATE", cardinal, 32, [3, 0]),
     ]
 
 

@@ -3,7 +3,8 @@
 """Starting the program while it runs, as a user does who cannot find the
 window: covered by another window, and minimised. Each later start ends with
 status 0 without a window of its own, and the running window comes to the
-front, maximised, active, with typed keys reaching it.
+front, maximised, active, with typed keys reaching it. Minimised, the window
+is on the taskbar; shown again, it leaves it.
 
 Usage: second_start_e2e.py PATH-TO-velkari --wm COMMAND
 """
@@ -120,7 +121,15 @@ def run(session, window, x, x_window, screen, args):
     x.request_minimise()
     if session.poll_for(lambda: "HIDDEN" in x.state(), REACTION_SECONDS,
                         what="the window manager minimising the window") is not None:
+        # Minimised, it is on the taskbar, where the user finds it again.
+        session.check(session.poll_for(lambda: "SKIP_TASKBAR" not in x.state(),
+                                       what="the minimised window on the taskbar") is not None,
+                      "minimised, the window is on the taskbar (state %s)" % sorted(x.state()))
         comes_forward("minimised:", "42")
+        session.check(session.poll_for(lambda: "SKIP_TASKBAR" in x.state(),
+                                       what="the window off the taskbar again") is not None,
+                      "shown again, the window is off the taskbar (state %s)"
+                      % sorted(x.state()))
     else:
         print("note %s does not minimise the window" % os.path.basename(args.wm), flush=True)
 

@@ -66,6 +66,8 @@ struct Atoms {
   xcb_atom_t frame_extents;
   xcb_atom_t work_area;
   xcb_atom_t current_desktop;
+  xcb_atom_t skip_taskbar;
+  xcb_atom_t wm_state;
 };
 
 Atoms InternAtoms(xcb_connection_t* connection) {
@@ -78,13 +80,16 @@ Atoms InternAtoms(xcb_connection_t* connection) {
                          "_NET_WM_STATE_SHADED",
                          "_NET_FRAME_EXTENTS",
                          "_NET_WORKAREA",
-                         "_NET_CURRENT_DESKTOP"};
+                         "_NET_CURRENT_DESKTOP",
+                         "_NET_WM_STATE_SKIP_TASKBAR",
+                         "WM_STATE"};
   xcb_intern_atom_cookie_t cookies[std::size(names)];
   for (std::size_t i = 0; i < std::size(names); ++i)
     cookies[i] = xcb::AskAtom(connection, names[i]);
   xcb_atom_t atoms[std::size(names)];
   for (std::size_t i = 0; i < std::size(names); ++i) atoms[i] = xcb::AtomOf(connection, cookies[i]);
-  return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7], atoms[8]};
+  return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5],
+          atoms[6], atoms[7], atoms[8], atoms[9], atoms[10]};
 }
 
 // Watches the X events of one top-level window. Qt already selects
@@ -119,6 +124,7 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
         break;
       case XCB_PROPERTY_NOTIFY: {
         const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (change->window == window && change->atom == atoms_.wm_state) ShowOnTaskbarIfIconic();
         if ((change->window == window &&
              (change->atom == atoms_.state || change->atom == atoms_.frame_extents)) ||
             (change->window == root_ && change->atom == atoms_.work_area)) {
@@ -209,6 +215,23 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
     xcb_flush(connection_);
   }
 
+  // The window is kept off the taskbar, where there is nothing to do with a
+  // window that is always maximised. A window manager that minimises it
+  // anyway (openbox, fluxbox, fvwm3 offer that whatever the hints) makes it
+  // iconic (ICCCM WM_STATE): then it goes on the taskbar, where the user
+  // finds it again, and leaves it once it is shown again.
+  void ShowOnTaskbarIfIconic() {
+    constexpr uint32_t kIconicState = 3;
+    const std::vector<uint32_t> wm_state =
+        xcb::Property32(connection_, Window(), atoms_.wm_state, atoms_.wm_state);
+    if (wm_state.empty()) return;  // withdrawn, or another client's nonsense
+    const bool iconic = wm_state[0] == kIconicState;
+    if (iconic == on_taskbar_) return;
+    on_taskbar_ = iconic;
+    RequestState(iconic ? kNetWmStateRemove : kNetWmStateAdd, atoms_.skip_taskbar,
+                 XCB_ATOM_NONE);
+  }
+
   // Goes by the window manager's latest report: the state, and the place.
   void Review() {
     if (!mapped_ || phase_ == Phase::NotYetMapped) return;
@@ -293,6 +316,7 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
   bool shaded_ = false;
   bool was_maximised_ = false;
   bool hidden_ = false;
+  bool on_taskbar_ = false;
   QElapsedTimer ask_period_;
   int asks_in_period_ = 0;
   bool ask_owed_ = false;

@@ -20,6 +20,9 @@ from window_e2e import CAPTION, Window  # noqa: E402
 from window_manager_e2e import X, Placement  # noqa: E402
 
 CONTROL_COUNT = 39
+# The captions among them: Label1(0..13), Label2(0..1), and the texts of the
+# two frames, Label3 and Label4.
+LABEL_COUNT = 18
 # The stopwatch picture (Picture1) is 249 px wide at 100 %; the table is
 # 794×577 px there.
 PICTURE_WIDTH = 249
@@ -84,6 +87,47 @@ def controls_of(window):
 def extents(window, node):
     box = node.queryComponent().getExtents(window.pyatspi.DESKTOP_COORDS)
     return (box.x, box.y, box.width, box.height)
+
+
+def cut_captions(x, window, controls, logical, client, ratio):
+    """The labels whose text is cut: ink, as drawn on the screen, in the
+    columns or rows just inside the label's right or bottom edge, where a
+    caption that shows whole has only its background (text is laid out from
+    the top left)."""
+    left, top, width, height = client
+    image = x.root.get_image(left, top, width, height, x.constants.ZPixmap, 0xFFFFFFFF)
+    data = image.data
+    stride = len(data) // height
+
+    def pixel(px, py):
+        at = py * stride + px * 4
+        return data[at + 2], data[at + 1], data[at]
+
+    cut, looked_at = [], 0
+    for node in controls:
+        if node.getRoleName() != "label" or not node.name or node.description:
+            continue  # the pictures are described
+        looked_at += 1
+        box = extents(window, node)
+        # The label in the X image's pixels, a pixel inside each edge.
+        x0 = int((box[0] - logical[0]) * ratio) + 1
+        y0 = int((box[1] - logical[1]) * ratio) + 1
+        x1 = min(width - 1, int((box[0] + box[2] - logical[0]) * ratio) - 2)
+        y1 = min(height - 1, int((box[1] + box[3] - logical[1]) * ratio) - 2)
+        if x1 <= x0 or y1 <= y0:
+            cut.append("%s (no room)" % node.name)
+            continue
+        counts = {}
+        for py in range(y0, y1 + 1):
+            for px in range(x0, x1 + 1):
+                colour = pixel(px, py)
+                counts[colour] = counts.get(colour, 0) + 1
+        background = max(counts, key=counts.get)
+        edge = [pixel(x1, py) for py in range(y0, y1 + 1)] + \
+               [pixel(px, y1) for px in range(x0, x1 + 1)]
+        if any(sum(abs(a - b) for a, b in zip(colour, background)) > 96 for colour in edge):
+            cut.append(node.name.strip()[:24])
+    return cut, looked_at
 
 
 def main():
@@ -161,6 +205,10 @@ def run(session, window, x, screen, args):
                        and box[1] + box[3] <= top_y + logical[3])]
     session.check(not outside, "every control lies inside the client area (outside: %s)"
                   % ("; ".join(outside) or "none"))
+
+    cut, looked_at = cut_captions(x, window, controls, logical, client, ratio)
+    session.check(looked_at == LABEL_COUNT and not cut, "every caption of %d labels shows whole (cut at "
+                  "the edge: %s)" % (looked_at, "; ".join(cut) or "none"))
 
     picture = [box for name, box in places if name == "Kronometre"]
     session.require(bool(picture), "the stopwatch picture is on the bus")

@@ -5,7 +5,8 @@ screen of the size and Xft.dpi given: every one of its 39 controls lies
 inside the client area, laid out at the display's scale where that fits and
 else at the largest that fits (the warning's frame then reaches the client
 area's bottom, or the stopwatch picture its right edge, within a few
-pixels). Prints the client area and the scale used.
+pixels). Prints the client area and the scale used. With a panel, grows the panel while the window is open and checks the
+same again: the window fits the smaller work area, at a smaller scale.
 
 Usage: fit_e2e.py PATH-TO-velkari --wm COMMAND [--screen WxH] [--dpi N] [--panel N]
 """
@@ -30,6 +31,8 @@ TABLE = (794, 577)
 # Pixels the table may fall short of the client area when it is scaled
 # down: one dpi step of the layout is under 1/96 of the table.
 LARGEST_SLACK = 12
+# How much taller the panel grows while the window is open.
+GROWTH = 150
 
 
 def set_resources(display_name, dpi):
@@ -65,7 +68,17 @@ class Panel:
                                     [0, 0, 0, height])
         self.window.map()
         self.display.sync()
-        self.constants = constants
+        self.screen, self.xatom = screen, Xatom
+
+    def set_height(self, height):
+        width, screen_height = self.screen
+        atom = self.display.intern_atom
+        self.window.configure(y=screen_height - height, height=height)
+        self.window.change_property(atom("_NET_WM_STRUT_PARTIAL"), self.xatom.CARDINAL, 32,
+                                    [0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1])
+        self.window.change_property(atom("_NET_WM_STRUT"), self.xatom.CARDINAL, 32,
+                                    [0, 0, 0, height])
+        self.display.sync()
 
     def close(self):
         self.display.close()
@@ -90,10 +103,12 @@ def extents(window, node):
 
 
 def cut_captions(x, window, controls, logical, client, ratio):
-    """The labels whose text is cut: ink, as drawn on the screen, in the
-    columns or rows just inside the label's right or bottom edge, where a
-    caption that shows whole has only its background (text is laid out from
-    the top left)."""
+    """The labels whose text is cut: ink, as drawn on the screen, in the row
+    just inside the label's bottom edge, where a caption that shows whole
+    has only its background. Every label wraps its text, so a caption too
+    wide for its label goes on below its bottom edge. (A line wholly below
+    the edge leaves no ink there: the window tests draw each caption
+    unclipped for that.)"""
     left, top, width, height = client
     image = x.root.get_image(left, top, width, height, x.constants.ZPixmap, 0xFFFFFFFF)
     data = image.data
@@ -123,8 +138,7 @@ def cut_captions(x, window, controls, logical, client, ratio):
                 colour = pixel(px, py)
                 counts[colour] = counts.get(colour, 0) + 1
         background = max(counts, key=counts.get)
-        edge = [pixel(x1, py) for py in range(y0, y1 + 1)] + \
-               [pixel(px, y1) for px in range(x0, x1 + 1)]
+        edge = [pixel(px, y1) for px in range(x0, x1 + 1)]
         if any(sum(abs(a - b) for a, b in zip(colour, background)) > 96 for colour in edge):
             cut.append(node.name.strip()[:24])
     return cut, looked_at
@@ -153,7 +167,7 @@ def main():
                                         lambda: window.x_window(CAPTION), START_DEADLINE), 16)
         x = X(session.env["DISPLAY"], x_window)
         try:
-            run(session, window, x, screen, args)
+            run(session, window, x, screen, args, panel)
         finally:
             x.close()
             if panel is not None:
@@ -166,23 +180,12 @@ def _work_area_height(session):
     return int(words[3]) if len(words) >= 4 and words[3].isdigit() else None
 
 
-def run(session, window, x, screen, args):
-    session.require(session.poll_for(lambda: Placement(x, screen).good(),
-                                     what="the window maximised in the work area") is not None,
-                    "the window opens maximised in the work area (%s)" % Placement(x, screen))
-    window.app = session.wait_for("the program joins the accessibility bus",
-                                  window.find_application, START_DEADLINE)
-    controls = session.wait_for("the controls are on the accessibility bus",
-                                lambda: len(controls_of(window)) >= CONTROL_COUNT
-                                and controls_of(window))
-    session.check(len(controls) == CONTROL_COUNT, "the window has %d controls (%d found)"
-                  % (CONTROL_COUNT, len(controls)))
-
+def check_fit(session, window, x, controls, screen, args, ratio, panel_height, when):
+    """Checks the window's layout as it settles; returns the scale used."""
     # Qt reports places to screen readers in device-independent pixels: the
     # window's own accessible size times the pixel ratio Xft.dpi asks for
     # is its size on the X server, and the controls are measured against
     # the window's accessible rectangle.
-    ratio = args.dpi / 96
     top = window_node(window)
 
     def measured():
@@ -194,21 +197,21 @@ def run(session, window, x, screen, args):
         first = measured()
         return session.poll_for(lambda: measured() == first and first, 2,
                                 what="the layout settling") and first
-    client, logical, places = session.wait_for("the layout settles", settled)
+    client, logical, places = session.wait_for("the layout settles %s" % when, settled)
     width, height = client[2], client[3]
     session.check(abs(logical[2] * ratio - width) <= 2 and abs(logical[3] * ratio - height) <= 2,
-                  "Qt scales the window by Xft.dpi/96 = %.2f (accessible size %dx%d, X client "
-                  "area %dx%d)" % (ratio, logical[2], logical[3], width, height))
+                  "%s Qt scales the window by Xft.dpi/96 = %.2f (accessible size %dx%d, X "
+                  "client area %dx%d)" % (when, ratio, logical[2], logical[3], width, height))
     left, top_y = logical[0], logical[1]
     outside = ["%s %s" % (name, box) for name, box in places
                if not (box[0] >= left and box[1] >= top_y and box[0] + box[2] <= left + logical[2]
                        and box[1] + box[3] <= top_y + logical[3])]
-    session.check(not outside, "every control lies inside the client area (outside: %s)"
-                  % ("; ".join(outside) or "none"))
+    session.check(not outside, "%s every control lies inside the client area (outside: %s)"
+                  % (when, "; ".join(outside) or "none"))
 
     cut, looked_at = cut_captions(x, window, controls, logical, client, ratio)
-    session.check(looked_at == LABEL_COUNT and not cut, "every caption of %d labels shows whole (cut at "
-                  "the edge: %s)" % (looked_at, "; ".join(cut) or "none"))
+    session.check(looked_at == LABEL_COUNT and not cut, "%s every caption of %d labels shows "
+                  "whole (cut at the edge: %s)" % (when, looked_at, "; ".join(cut) or "none"))
 
     picture = [box for name, box in places if name == "Kronometre"]
     session.require(bool(picture), "the stopwatch picture is on the bus")
@@ -216,19 +219,45 @@ def run(session, window, x, screen, args):
     right = max(box[0] + box[2] for _, box in places) - left
     bottom = max(box[1] + box[3] for _, box in places) - top_y
     if scale > ratio - 0.02:
-        session.check(scale < ratio + 0.02, "the table is at the display's scale, %.0f %% "
-                      "(measured %.1f %%)" % (ratio * 100, scale * 100))
+        session.check(scale < ratio + 0.02, "%s the table is at the display's scale, %.0f %% "
+                      "(measured %.1f %%)" % (when, ratio * 100, scale * 100))
     else:
         session.check(logical[2] - right <= LARGEST_SLACK or logical[3] - bottom <= LARGEST_SLACK,
-                      "scaled down to %.1f %%, the table reaches the client area's edge "
+                      "%s scaled down to %.1f %%, the table reaches the client area's edge "
                       "(right %d of %d, bottom %d of %d device-independent pixels)"
-                      % (scale * 100, right, logical[2], bottom, logical[3]))
+                      % (when, scale * 100, right, logical[2], bottom, logical[3]))
     print("measured: screen %dx%d, Xft.dpi %d, %d px panel, %s: client area %dx%d, "
-          "scale %.1f %%, %d of %d controls inside" % (screen + (args.dpi, args.panel,
-                                                                 os.path.basename(args.wm), width,
-                                                                 height, scale * 100,
-                                                  len(places) - len(outside), len(places))),
-          flush=True)
+          "scale %.1f %%, %d of %d controls inside" % (
+              screen + (args.dpi, panel_height, os.path.basename(args.wm), width, height,
+                        scale * 100, len(places) - len(outside), len(places))), flush=True)
+    return scale
+
+
+def run(session, window, x, screen, args, panel):
+    session.require(session.poll_for(lambda: Placement(x, screen).good(),
+                                     what="the window maximised in the work area") is not None,
+                    "the window opens maximised in the work area (%s)" % Placement(x, screen))
+    window.app = session.wait_for("the program joins the accessibility bus",
+                                  window.find_application, START_DEADLINE)
+    controls = session.wait_for("the controls are on the accessibility bus",
+                                lambda: len(controls_of(window)) >= CONTROL_COUNT
+                                and controls_of(window))
+    session.check(len(controls) == CONTROL_COUNT, "the window has %d controls (%d found)"
+                  % (CONTROL_COUNT, len(controls)))
+
+    ratio = args.dpi / 96
+    scale = check_fit(session, window, x, controls, screen, args, ratio, args.panel, "at start")
+    if panel is not None:
+        # A taller panel: the window manager shrinks the work area and the
+        # maximised window, and the table fits again.
+        taller = args.panel + GROWTH
+        panel.set_height(taller)
+        session.wait_for("the window manager takes the taller panel out of the work area",
+                         lambda: _work_area_height(session) == screen[1] - taller)
+        smaller = check_fit(session, window, x, controls, screen, args, ratio, taller,
+                            "after the panel grows by %d px" % GROWTH)
+        session.check(smaller < scale, "after the panel grows the table is scaled down, from "
+                      "%.1f %% to %.1f %%" % (scale * 100, smaller * 100))
 
     session.step("closing the window")
     x.send_delete_window()

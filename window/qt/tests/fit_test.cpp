@@ -32,6 +32,9 @@ class FitTest : public velkari::testing::WindowTest {
     QTest::newRow("1280x1024 at 192 dpi with an 80 px panel") << 2.0 << QSize(1280, 904);
     QTest::newRow("800x600 at 100 % with a 40 px panel") << 1.0 << QSize(800, 540);
     QTest::newRow("800x600 at 125 % with a 50 px panel") << 1.25 << QSize(800, 525);
+    // Far smaller than any listed screen.
+    QTest::newRow("800x600 with a 190 px panel") << 1.0 << QSize(800, 391);
+    QTest::newRow("640x480 at 100 % with a 40 px panel") << 1.0 << QSize(640, 420);
   }
   void wholeOnEveryScreen() {
     QFETCH(double, ratio);

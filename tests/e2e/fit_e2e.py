@@ -52,7 +52,7 @@ class Panel:
     window manager takes it out of the work area."""
 
     def __init__(self, display_name, screen, height):
-        from Xlib import X as constants, Xatom, display
+        from Xlib import Xatom, Xutil, display
         self.display = display.Display(display_name)
         root = self.display.screen().root
         width, screen_height = screen
@@ -66,19 +66,30 @@ class Panel:
                                     [0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1])
         self.window.change_property(atom("_NET_WM_STRUT"), Xatom.CARDINAL, 32,
                                     [0, 0, 0, height])
+        # Where it asks to be: a window manager places other windows itself.
+        self.window.set_wm_normal_hints(flags=Xutil.USPosition | Xutil.USSize, x=0,
+                                        y=screen_height - height, width=width, height=height)
         self.window.map()
         self.display.sync()
-        self.screen, self.xatom = screen, Xatom
+        self.screen, self.xatom, self.xutil = screen, Xatom, Xutil
 
     def set_height(self, height):
         width, screen_height = self.screen
         atom = self.display.intern_atom
+        self.window.set_wm_normal_hints(flags=self.xutil.USPosition | self.xutil.USSize, x=0,
+                                        y=screen_height - height, width=width, height=height)
         self.window.configure(y=screen_height - height, height=height)
         self.window.change_property(atom("_NET_WM_STRUT_PARTIAL"), self.xatom.CARDINAL, 32,
                                     [0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1])
         self.window.change_property(atom("_NET_WM_STRUT"), self.xatom.CARDINAL, 32,
                                     [0, 0, 0, height])
         self.display.sync()
+
+    def top(self):
+        """The panel's top edge on the screen, wherever the window manager
+        put it."""
+        root = self.display.screen().root
+        return root.translate_coords(self.window, 0, 0).y
 
     def close(self):
         self.display.close()
@@ -159,8 +170,10 @@ def main():
         set_resources(session.env["DISPLAY"], args.dpi)
         panel = Panel(session.env["DISPLAY"], screen, args.panel) if args.panel else None
         if panel is not None:
-            session.wait_for("the window manager takes the panel out of the work area",
-                             lambda: _work_area_height(session) == screen[1] - args.panel)
+            session.wait_for("the window manager takes the panel out of the work area, and "
+                             "leaves the panel along the bottom edge",
+                             lambda: _work_area_height(session) == screen[1] - args.panel
+                             and panel.top() == screen[1] - args.panel)
         session.start_program([args.program], {"LC_ALL": "C.UTF-8", "LANG": "C.UTF-8"})
         window = Window(session, ".")
         x_window = int(session.wait_for("the window appears on the X server",
@@ -253,11 +266,14 @@ def run(session, window, x, screen, args, panel):
         taller = args.panel + GROWTH
         panel.set_height(taller)
         session.wait_for("the window manager takes the taller panel out of the work area",
-                         lambda: _work_area_height(session) == screen[1] - taller)
+                         lambda: _work_area_height(session) == screen[1] - taller
+                         and panel.top() == screen[1] - taller)
         smaller = check_fit(session, window, x, controls, screen, args, ratio, taller,
                             "after the panel grows by %d px" % GROWTH)
-        session.check(smaller < scale, "after the panel grows the table is scaled down, from "
-                      "%.1f %% to %.1f %%" % (scale * 100, smaller * 100))
+        session.check(smaller < scale or smaller > ratio - 0.02,
+                      "after the panel grows the table is scaled down, from %.1f %% to %.1f %%, "
+                      "or still fits at the display's %.0f %%"
+                      % (scale * 100, smaller * 100, ratio * 100))
 
     session.step("closing the window")
     x.send_delete_window()

@@ -4,7 +4,8 @@
 window: covered by another window, and minimised. Each later start ends with
 status 0 without a window of its own, and the running window comes to the
 front, maximised, active, with typed keys reaching it. Minimised, the window
-is on the taskbar; shown again, it leaves it.
+is on the taskbar; shown again, it leaves it. A copy killed without a word
+does not keep the next start from showing its window.
 
 Usage: second_start_e2e.py PATH-TO-velkari --wm COMMAND
 """
@@ -133,8 +134,25 @@ def run(session, window, x, x_window, screen, args):
     else:
         print("note %s does not minimise the window" % os.path.basename(args.wm), flush=True)
 
+    # A copy that dies without a word leaves its lock and socket behind:
+    # the next start takes them over and shows its own window.
+    session.step("killing the running copy")
+    session.program.kill()
+    session.wait_for("the killed copy ends", lambda: session.program.poll() is not None,
+                     expect_exit=True)
+    session.wait_for("the killed copy's window goes", lambda: not window.x_windows(CAPTION),
+                     expect_exit=True)
+    session.start_program([args.program], {"LC_ALL": "C.UTF-8", "LANG": "C.UTF-8"})
+    session.check(session.poll_for(lambda: window.x_window(CAPTION), START_DEADLINE,
+                                   what="a new window after the copy was killed") is not None,
+                  "after the running copy is killed, a new start shows its window")
+
     session.step("closing the window")
-    x.send_delete_window()
+    fresh = X(session.env["DISPLAY"], int(window.x_window(CAPTION), 16))
+    try:
+        fresh.send_delete_window()
+    finally:
+        fresh.close()
     session.wait_for("the program ends after WM_DELETE_WINDOW",
                      lambda: session.program.poll() is not None, expect_exit=True)
     session.check(session.program.returncode == 0,

@@ -104,8 +104,12 @@ def window_node(window):
 
 
 def controls_of(window):
+    """The table's controls: every node below the window but the one that
+    speaks the results (a notification, drawn nowhere)."""
     top = window_node(window)
-    return [n for n in window.descendants(top) if n != top] if top is not None else []
+    if top is None:
+        return []
+    return [n for n in window.descendants(top) if n != top and n.getRoleName() != "notification"]
 
 
 def extents(window, node):

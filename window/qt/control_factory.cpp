@@ -20,9 +20,9 @@
 namespace velkari::qt {
 namespace {
 
+using ui::Colour;
 using ui::ControlKind;
 using ui::ControlRow;
-using ui::Colour;
 
 QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
   const QString text = ToQString(row.text);

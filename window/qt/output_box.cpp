@@ -4,7 +4,6 @@
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 
-
 namespace velkari::qt {
 namespace {
 

@@ -57,8 +57,7 @@ RunningCopy::RunningCopy() {
     return;
   }
   lock_.reset();
-  start_ = AskRunningCopy(base + QStringLiteral(".socket")) ? Start::HandedOver
-                                                             : Start::Unanswered;
+  start_ = AskRunningCopy(base + QStringLiteral(".socket")) ? Start::HandedOver : Start::Unanswered;
   if (start_ == Start::Unanswered)
     std::fprintf(stderr, "velkari: another copy runs on this display but does not answer\n");
 }

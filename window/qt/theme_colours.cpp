@@ -34,8 +34,8 @@ void ApplyTableColours(QWidget& widget, const ui::ControlRow& row, const QPalett
     widget.setAutoFillBackground(true);
   }
   if (row.fore != ui::Colour::System) {
-    const QColor back = row.back != ui::Colour::System ? ToColor(row.back, theme)
-                                                       : theme.color(QPalette::Window);
+    const QColor back =
+        row.back != ui::Colour::System ? ToColor(row.back, theme) : theme.color(QPalette::Window);
     palette.setColor(QPalette::WindowText,
                      ReadableOn(ToColor(row.fore, theme), back, ThemeTextOn(row.back, theme)));
   }

@@ -228,8 +228,7 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
     const bool iconic = wm_state[0] == kIconicState;
     if (iconic == on_taskbar_) return;
     on_taskbar_ = iconic;
-    RequestState(iconic ? kNetWmStateRemove : kNetWmStateAdd, atoms_.skip_taskbar,
-                 XCB_ATOM_NONE);
+    RequestState(iconic ? kNetWmStateRemove : kNetWmStateAdd, atoms_.skip_taskbar, XCB_ATOM_NONE);
   }
 
   // Goes by the window manager's latest report: the state, and the place.
@@ -282,8 +281,7 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
     const QRect client(place->dst_x, place->dst_y, geometry->width, geometry->height);
     const xvalues::FrameExtents extents = xvalues::FrameExtentsOf(
         xcb::Property32(connection_, window, atoms_.frame_extents, XCB_ATOM_CARDINAL));
-    const QRect frame =
-        client.adjusted(-extents.left, -extents.top, extents.right, extents.bottom);
+    const QRect frame = client.adjusted(-extents.left, -extents.top, extents.right, extents.bottom);
     return area->contains(client) && frame.width() >= area->width() - kSlack &&
            frame.height() >= area->height() - kSlack;
   }

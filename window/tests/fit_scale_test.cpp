@@ -93,7 +93,8 @@ TEST(LayoutDpiGridTest, LargestFittingEverywhere) {
           ASSERT_TRUE(TableFits(dpi, available)) << width << "×" << height << " at " << display;
         }
         if (dpi < display) {
-          ASSERT_FALSE(TableFits(dpi + 1, available)) << width << "×" << height << " at " << display;
+          ASSERT_FALSE(TableFits(dpi + 1, available))
+              << width << "×" << height << " at " << display;
         }
       }
     }

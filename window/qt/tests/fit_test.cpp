@@ -47,12 +47,11 @@ class FitTest : public velkari::testing::WindowTest {
     QTRY_COMPARE(form_->size(), logical);
 
     // The largest dpi that fits, never above the display's own.
-    const int dpi = velkari::ui::LayoutDpi({logical.width(), logical.height()},
-                                           velkari::ui::kDesignDpi);
+    const int dpi =
+        velkari::ui::LayoutDpi({logical.width(), logical.height()}, velkari::ui::kDesignDpi);
     QCOMPARE(form_->layoutDpi(), dpi);
     qInfo("client %dx%d device pixels: laid out at %.0f %% (%d dpi in %.2f pixel ratio)",
-          client.width(), client.height(), dpi * ratio * 100 / velkari::ui::kDesignDpi, dpi,
-          ratio);
+          client.width(), client.height(), dpi * ratio * 100 / velkari::ui::kDesignDpi, dpi, ratio);
 
     // Every control inside the client area, at the table's proportions.
     const double scale = static_cast<double>(dpi) / velkari::ui::kDesignDpi;

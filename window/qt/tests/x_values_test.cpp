@@ -39,8 +39,8 @@ class XValuesTest : public QObject {
     QTest::newRow("no height") << Items{0, 0, 1280, 0} << Items{0} << false << QRect();
     QTest::newRow("three items") << Items{0, 0, 1280} << Items{0} << false << QRect();
     QTest::newRow("nothing") << Items{} << Items{} << false << QRect();
-    QTest::newRow("desktop beyond the list") << Items{0, 0, 1280, 1024} << Items{1} << false
-                                             << QRect();
+    QTest::newRow("desktop beyond the list")
+        << Items{0, 0, 1280, 1024} << Items{1} << false << QRect();
     QTest::newRow("desktop far beyond the list")
         << Items{0, 0, 1280, 1024} << Items{0xFFFFFFFF} << false << QRect();
     QTest::newRow("desktop whose items would wrap")
@@ -67,9 +67,8 @@ class XValuesTest : public QObject {
     QTest::newRow("a title bar and borders") << Items{4, 4, 24, 4} << QList<int>{4, 4, 24, 4};
     QTest::newRow("none") << Items{} << QList<int>{0, 0, 0, 0};
     QTest::newRow("two items") << Items{4, 4} << QList<int>{0, 0, 0, 0};
-    QTest::newRow("negative as signed")
-        << Items{0x80000000, 0x80000000, 0xFFFFFFFF, 0x7FFFFFFF}
-        << QList<int>{most, most, most, most};
+    QTest::newRow("negative as signed") << Items{0x80000000, 0x80000000, 0xFFFFFFFF, 0x7FFFFFFF}
+                                        << QList<int>{most, most, most, most};
     QTest::newRow("extra items") << Items{1, 2, 3, 4, 5, 6} << QList<int>{1, 2, 3, 4};
   }
   void frameExtents() {
@@ -80,8 +79,7 @@ class XValuesTest : public QObject {
     // The frame around a client at the far corner of the screen, as the
     // window computes it.
     const QRect client(kMostCoordinate, kMostCoordinate, 65535, 65535);
-    const QRect frame =
-        client.adjusted(-extents.left, -extents.top, extents.right, extents.bottom);
+    const QRect frame = client.adjusted(-extents.left, -extents.top, extents.right, extents.bottom);
     QVERIFY(frame.width() >= client.width());
   }
 };

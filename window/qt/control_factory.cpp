@@ -1,57 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/qt/control_factory.h"
 
-#include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 
-#include <algorithm>
 #include <limits>
 #include <optional>
 
+#include "window/qt/control_place.h"
 #include "window/qt/frame_box.h"
 #include "window/qt/output_box.h"
 #include "window/qt/picture_box.h"
 #include "window/qt/push_button.h"
 #include "window/qt/qt_text.h"
+#include "window/qt/theme_colours.h"
 
 namespace velkari::qt {
 namespace {
 
+using ui::Colour;
 using ui::ControlKind;
 using ui::ControlRow;
-using ui::Colour;
-using ui::TwipsToPixels;
-
-QFont ToFont(ui::FontStyle style) {
-  QFont font(ToQString(ui::kDesignFontFamily));
-  font.setPointSizeF(style.points);
-  font.setBold(style.bold);
-  return font;
-}
-
-void ApplyColours(QWidget* widget, const ControlRow& row) {
-  QPalette palette = widget->palette();
-  if (row.back != Colour::System) {
-    palette.setColor(QPalette::Window, ToColor(row.back, palette));
-    widget->setAutoFillBackground(true);
-  }
-  if (row.fore != Colour::System) {
-    palette.setColor(QPalette::WindowText, ToColor(row.fore, palette));
-  }
-  widget->setPalette(palette);
-}
-
-// A wrapped caption in a frame whose last line would be cut at the bottom
-// (the warning in Label4 at some dpi and faces) grows downwards, as far as
-// the frame's bottom line; nothing is placed there.
-void FitLabelHeight(QLabel& label, const ControlRow& row) {
-  if (row.parent.empty()) return;
-  const int needed = label.heightForWidth(label.width());
-  const int lowest = ui::FrameInnerBottom(row.parent) - TwipsToPixels(ui::PlaceInWindow(row).top);
-  if (needed > label.height()) label.resize(label.width(), std::min(needed, lowest));
-}
 
 QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
   const QString text = ToQString(row.text);
@@ -93,14 +64,11 @@ QColor ToColor(Colour colour, const QPalette& system) {
 QWidget* CreateControl(const ControlRow& row, QWidget* parent) {
   QWidget* widget = MakeWidget(row, parent);
   widget->setObjectName(QString::fromStdString(ui::DisplayName(row)));
-  widget->setGeometry(TwipsToPixels(row.place.left), TwipsToPixels(row.place.top),
-                      TwipsToPixels(row.place.width), TwipsToPixels(row.place.height));
-  widget->setFont(ToFont(row.font));
-  ApplyColours(widget, row);
+  ApplyTableColours(*widget, row, QGuiApplication::palette());
   widget->setEnabled(row.enabled);
   // Which controls take the focus is the table's rule, not each widget's.
   widget->setFocusPolicy(ui::TakesFocus(row) ? Qt::StrongFocus : Qt::NoFocus);
-  if (auto* label = qobject_cast<QLabel*>(widget)) FitLabelHeight(*label, row);
+  PlaceControl(row, *widget, ui::kDesignDpi);
   return widget;
 }
 

@@ -4,6 +4,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -14,11 +16,14 @@
 
 #include "calc/calculate_scores.h"
 #include "window/control_table.h"
+#include "window/fit_scale.h"
 #include "window/qt/announcer.h"
 #include "window/qt/control_factory.h"
+#include "window/qt/control_place.h"
 #include "window/qt/picture_box.h"
 #include "window/qt/qt_text.h"
 #include "window/qt/taskbar.h"
+#include "window/qt/theme_colours.h"
 #include "window/qt/window_manager.h"
 #include "window/result_announcement.h"
 
@@ -53,14 +58,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
-  QPalette background = palette();
-  background.setColor(QPalette::Window, ToColor(ui::kFormBackground, background));
-  setPalette(background);
   setAutoFillBackground(true);
   resize(ui::TwipsToPixels(ui::kDesignedClientArea.width),
          ui::TwipsToPixels(ui::kDesignedClientArea.height));
 
   CreateControls();
+  ApplyThemeColours();
   SetPictures();
   announcer_ = new Announcer(this);
   connect(b1(), &QPushButton::clicked, this, &Form1::b1_Click);
@@ -91,6 +94,40 @@ void Form1::CreateControls() {
   }
 }
 
+void Form1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitTable();
+}
+
+void Form1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The theme's change reaches the window as a change of its palette; so
+  // does the window's own setting of it, which finds the theme as it was.
+  if (event->type() == QEvent::PaletteChange && QGuiApplication::palette() != colours_theme_)
+    ApplyThemeColours();
+}
+
+void Form1::ApplyThemeColours() {
+  const QPalette theme = QGuiApplication::palette();
+  colours_theme_ = theme;
+  QPalette background;
+  background.setResolveMask(0);
+  background.setColor(QPalette::Window, ToColor(ui::kFormBackground, theme));
+  setPalette(background);
+  for (std::size_t i = 0; i < kControls.size(); ++i)
+    ApplyTableColours(*controls_[i], kControls[i], theme);
+}
+
+void Form1::FitTable() {
+  // Until it is shown the window keeps the design: its size then is no
+  // client area yet.
+  if (!isVisible()) return;
+  const int dpi = ui::LayoutDpi({width(), height()}, ui::kDesignDpi);
+  if (dpi == layout_dpi_) return;
+  layout_dpi_ = dpi;
+  for (std::size_t i = 0; i < kControls.size(); ++i) PlaceControl(kControls[i], *controls_[i], dpi);
+}
+
 void Form1::SetPictures() {
   Typed<PictureBox>("Picture1")->SetPicture(QStringLiteral(":/velkari/stopwatch.jpg"), "JPEG");
   Typed<PictureBox>("Picture2")->SetPicture(QStringLiteral(":/velkari/cap.gif"), "GIF");
@@ -98,11 +135,15 @@ void Form1::SetPictures() {
 
 void Form1::Show() {
   // Where no window manager maximises the window, it still covers the screen.
-  if (const QScreen* where = screen()) setGeometry(where->availableGeometry());
+  if (const QScreen* where = screen()) {
+    const QRect available = where->availableGeometry();
+    setGeometry(available.isEmpty() ? where->geometry() : available);
+  }
   KeepOffTaskbar(*this);
   KeepMaximised(*this);
   b1()->setFocus(Qt::OtherFocusReason);
   showMaximized();
+  FitTable();
   // Not every window manager gives a new window the keyboard (openbox does
   // not for one kept off the taskbar): Qt asks for it as soon as the window
   // is mapped (on X11 an EWMH activation request from the application).

@@ -42,6 +42,14 @@ class Form1 : public QWidget {
   QLabel* Label1(int index) const { return Typed<QLabel>("Label1", index); }
   QLabel* Label2(int index) const { return Typed<QLabel>("Label2", index); }
   const SystemMenu& systemMenu() const { return system_menu_; }
+  // The dpi the control table is laid out at (FitTable).
+  int layoutDpi() const { return layout_dpi_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  // A change of the theme's colours at run time: every control's colours
+  // are worked out again (ApplyThemeColours).
+  void changeEvent(QEvent* event) override;
 
  private:
   // Runs once, when the window is created and before it is first shown.
@@ -57,6 +65,15 @@ class Form1 : public QWidget {
   void CreateControls();
   void SetPictures();
   void NameControls();
+  // Lays the table out at the largest dpi up to the design's that fits the
+  // client area (window/fit_scale.h), in device-independent pixels: Qt's
+  // device pixel ratio (Xft.dpi, the compositor's scale) brings it to the
+  // display's. Called on every resize of the shown window, which is what a
+  // change of the work area, the screen or its pixel ratio makes.
+  void FitTable();
+  // The window's own background and every control's colours from the
+  // table over the current theme, each text readable on its background.
+  void ApplyThemeColours();
 
   // The control called `name` (`index` in a control array), as the kind of
   // widget its row makes.
@@ -67,6 +84,9 @@ class Form1 : public QWidget {
 
   // Every control, at its position in the control table.
   std::array<QWidget*, ui::kControls.size()> controls_{};
+  int layout_dpi_ = ui::kDesignDpi;
+  // The theme the colours were last worked out for.
+  QPalette colours_theme_;
   WindowFields::Boxes text_{};
 
   WindowFields fields_{*this, text_};

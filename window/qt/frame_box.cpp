@@ -22,7 +22,13 @@ QAccessibleInterface* FrameBoxAccessible(const QString&, QObject* object) {
 
 void InstallFrameBoxAccessibility() { QAccessible::installFactory(FrameBoxAccessible); }
 
-FrameBox::FrameBox(const QString& title, QWidget* parent) : QWidget(parent), title_(title) {}
+FrameBox::FrameBox(const QString& title, QWidget* parent)
+    : QWidget(parent), title_(title), caption_indent_(kCaptionIndent) {}
+
+void FrameBox::SetScale(double scale) {
+  caption_indent_ = qRound(kCaptionIndent * scale);
+  update();
+}
 
 void FrameBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -30,7 +36,7 @@ void FrameBox::paintEvent(QPaintEvent*) {
   const int line = metrics.height() / 2;
   qDrawShadeRect(&painter, rect().adjusted(0, line, 0, 0), palette(), true, 1, 0);
 
-  const QRect caption(kCaptionIndent, 0, metrics.horizontalAdvance(title_) + 4, metrics.height());
+  const QRect caption(caption_indent_, 0, metrics.horizontalAdvance(title_) + 4, metrics.height());
   painter.fillRect(caption, palette().window());
   style()->drawItemText(&painter, caption, Qt::AlignCenter | Qt::TextSingleLine, palette(),
                         isEnabled(), title_, QPalette::WindowText);

@@ -20,11 +20,16 @@ class FrameBox : public QWidget {
 
   const QString& title() const { return title_; }
 
+  // Sets the caption's indent from the left edge for the window's layout
+  // scale; 1 at first.
+  void SetScale(double scale);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QString title_;
+  int caption_indent_;
 };
 
 // Lets screen readers see every FrameBox as a group of controls, as they see

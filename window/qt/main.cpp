@@ -2,14 +2,21 @@
 #include <QApplication>
 
 #include "window/qt/application.h"
+#include "window/qt/bring_to_front.h"
 #include "window/qt/display_platform.h"
 #include "window/qt/form1.h"
+#include "window/qt/running_copy.h"
 
 int main(int argc, char* argv[]) {
   velkari::qt::ChooseDisplayPlatform();
   QApplication app(argc, argv);
   velkari::qt::SetUpApplication(app);
+  // A later start brings the running window forward instead of a second.
+  velkari::qt::RunningCopy copy;
+  if (copy.start() == velkari::qt::RunningCopy::Start::HandedOver) return 0;
+  if (copy.start() == velkari::qt::RunningCopy::Start::Unanswered) return 1;
   velkari::qt::Form1 form;
+  copy.OnLaterStart([&form] { velkari::qt::BringToFront(form); });
   form.Show();
   return QApplication::exec();
 }

@@ -4,8 +4,6 @@
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 
-#include "window/qt/readable_text.h"
-
 namespace velkari::qt {
 namespace {
 
@@ -86,10 +84,9 @@ QAccessibleInterface* OutputBoxAccessibleFactory(const QString&, QObject* object
 
 }  // namespace
 
-OutputBox::OutputBox(QWidget* parent) : QLineEdit(parent) {
-  setReadOnly(true);
-  setPalette(WithReadableDisabledText(palette()));
-}
+// Its readable disabled text comes with the table's colours
+// (ApplyTableColours), and again whenever the theme changes.
+OutputBox::OutputBox(QWidget* parent) : QLineEdit(parent) { setReadOnly(true); }
 
 void InstallOutputBoxAccessibility() { QAccessible::installFactory(OutputBoxAccessibleFactory); }
 

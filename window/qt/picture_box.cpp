@@ -29,10 +29,24 @@ PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
+void PictureBox::SetScale(double scale) {
+  if (scale == scale_) return;
+  scale_ = scale;
+  stale_ = true;
+  update();
+}
+
 void PictureBox::paintEvent(QPaintEvent* event) {
   if (!path_.isEmpty()) {
-    setPixmap(QPixmap(path_, format_));
+    picture_ = QPixmap(path_, format_);
     path_.clear();
+    stale_ = true;
+  }
+  if (stale_) {
+    stale_ = false;
+    setPixmap(scale_ == 1 ? picture_
+                          : picture_.scaled(picture_.size() * scale_, Qt::KeepAspectRatio,
+                                            Qt::SmoothTransformation));
   }
   QLabel::paintEvent(event);
   if (!hasFocus()) return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPixmap>
 
 namespace velkari::qt {
 
@@ -23,12 +24,19 @@ class PictureBox : public QLabel {
     format_ = format;
   }
 
+  // Shows the picture at `scale` times its own size (the window's layout
+  // scale); 1 at first.
+  void SetScale(double scale);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QString path_;
   const char* format_ = nullptr;
+  QPixmap picture_;
+  double scale_ = 1;
+  bool stale_ = false;
 };
 
 // Lets screen readers see every PictureBox as a picture, decoded or not.

@@ -6,14 +6,17 @@
 #if defined(VELKARI_HAVE_XCB)
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRect>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "window/qt/x_values.h"
 #include "window/qt/xcb_support.h"
 #endif
 
@@ -49,6 +52,10 @@ constexpr uint32_t kSourceApplication = 1;
 // fluxbox leaves 3 at the bottom of a window maximised when first mapped.
 constexpr int kSlack = 4;
 
+// How often the window asks again to be maximised, at most.
+constexpr int kAsksPerPeriod = 10;
+constexpr qint64 kAskPeriodMs = 5000;
+
 struct Atoms {
   xcb_atom_t motif_hints;
   xcb_atom_t state;
@@ -59,6 +66,8 @@ struct Atoms {
   xcb_atom_t frame_extents;
   xcb_atom_t work_area;
   xcb_atom_t current_desktop;
+  xcb_atom_t skip_taskbar;
+  xcb_atom_t wm_state;
 };
 
 Atoms InternAtoms(xcb_connection_t* connection) {
@@ -71,13 +80,16 @@ Atoms InternAtoms(xcb_connection_t* connection) {
                          "_NET_WM_STATE_SHADED",
                          "_NET_FRAME_EXTENTS",
                          "_NET_WORKAREA",
-                         "_NET_CURRENT_DESKTOP"};
+                         "_NET_CURRENT_DESKTOP",
+                         "_NET_WM_STATE_SKIP_TASKBAR",
+                         "WM_STATE"};
   xcb_intern_atom_cookie_t cookies[std::size(names)];
   for (std::size_t i = 0; i < std::size(names); ++i)
     cookies[i] = xcb::AskAtom(connection, names[i]);
   xcb_atom_t atoms[std::size(names)];
   for (std::size_t i = 0; i < std::size(names); ++i) atoms[i] = xcb::AtomOf(connection, cookies[i]);
-  return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7], atoms[8]};
+  return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5],
+          atoms[6], atoms[7], atoms[8], atoms[9], atoms[10]};
 }
 
 // Watches the X events of one top-level window. Qt already selects
@@ -112,6 +124,7 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
         break;
       case XCB_PROPERTY_NOTIFY: {
         const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (change->window == window && change->atom == atoms_.wm_state) ShowOnTaskbarIfIconic();
         if ((change->window == window &&
              (change->atom == atoms_.state || change->atom == atoms_.frame_extents)) ||
             (change->window == root_ && change->atom == atoms_.work_area)) {
@@ -154,6 +167,30 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
     RequestState(kNetWmStateAdd, atoms_.maximized_vert, atoms_.maximized_horz);
   }
 
+  // Asks again after an unmaximise. Each is answered, but when they come
+  // faster than kAsksPerPeriod in kAskPeriodMs (another client unmaximising
+  // the window over and over, or a window manager that undoes its own
+  // maximise), the answer waits for the period's end, once for all of them:
+  // the exchange with the window manager stays as slow as that.
+  void AskAgain() {
+    if (!ask_period_.isValid() || ask_period_.hasExpired(kAskPeriodMs)) {
+      ask_period_.start();
+      asks_in_period_ = 0;
+    }
+    if (asks_in_period_ < kAsksPerPeriod) {
+      ++asks_in_period_;
+      Ask();
+      return;
+    }
+    if (ask_owed_) return;
+    ask_owed_ = true;
+    const qint64 left = std::max<qint64>(0, kAskPeriodMs - ask_period_.elapsed());
+    QTimer::singleShot(static_cast<int>(left) + 1, this, [this] {
+      ask_owed_ = false;
+      if (mapped_ && !was_maximised_ && !hidden_) AskAgain();
+    });
+  }
+
   void RequestState(uint32_t action, xcb_atom_t first, xcb_atom_t second) {
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
@@ -178,6 +215,22 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
     xcb_flush(connection_);
   }
 
+  // The window is kept off the taskbar, where there is nothing to do with a
+  // window that is always maximised. A window manager that minimises it
+  // anyway (openbox, fluxbox, fvwm3 offer that whatever the hints) makes it
+  // iconic (ICCCM WM_STATE): then it goes on the taskbar, where the user
+  // finds it again, and leaves it once it is shown again.
+  void ShowOnTaskbarIfIconic() {
+    constexpr uint32_t kIconicState = 3;
+    const std::vector<uint32_t> wm_state =
+        xcb::Property32(connection_, Window(), atoms_.wm_state, atoms_.wm_state);
+    if (wm_state.empty()) return;  // withdrawn, or another client's nonsense
+    const bool iconic = wm_state[0] == kIconicState;
+    if (iconic == on_taskbar_) return;
+    on_taskbar_ = iconic;
+    RequestState(iconic ? kNetWmStateRemove : kNetWmStateAdd, atoms_.skip_taskbar, XCB_ATOM_NONE);
+  }
+
   // Goes by the window manager's latest report: the state, and the place.
   void Review() {
     if (!mapped_ || phase_ == Phase::NotYetMapped) return;
@@ -187,7 +240,8 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
       return std::find(state.begin(), state.end(), atom) != state.end();
     };
     // Minimised: it is asked again, if need be, once it is shown.
-    if (has(atoms_.hidden)) return;
+    hidden_ = has(atoms_.hidden);
+    if (hidden_) return;
     // Rolled up to its title bar (fluxbox does that on a double-click on
     // the title): the window has no such state of its own. Asked once each
     // time it is rolled up.
@@ -200,7 +254,7 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
     if (!maximised) {
       // Only a change out of maximised is answered, so a window manager
       // that never maximises is asked once, not in a loop.
-      if (was_maximised) Ask();
+      if (was_maximised) AskAgain();
       return;
     }
     // xfwm4 reports the state before it has sized the window.
@@ -225,12 +279,9 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
         xcb_translate_coordinates_reply(connection_, place_cookie, nullptr));
     if (!geometry || !place) return false;
     const QRect client(place->dst_x, place->dst_y, geometry->width, geometry->height);
-    std::vector<uint32_t> extents =
-        xcb::Property32(connection_, window, atoms_.frame_extents, XCB_ATOM_CARDINAL);
-    extents.resize(4, 0);  // left, right, top, bottom
-    const QRect frame =
-        client.adjusted(-static_cast<int>(extents[0]), -static_cast<int>(extents[2]),
-                        static_cast<int>(extents[1]), static_cast<int>(extents[3]));
+    const xvalues::FrameExtents extents = xvalues::FrameExtentsOf(
+        xcb::Property32(connection_, window, atoms_.frame_extents, XCB_ATOM_CARDINAL));
+    const QRect frame = client.adjusted(-extents.left, -extents.top, extents.right, extents.bottom);
     return area->contains(client) && frame.width() >= area->width() - kSlack &&
            frame.height() >= area->height() - kSlack;
   }
@@ -242,17 +293,16 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
         xcb::Property32(connection_, root_, atoms_.work_area, XCB_ATOM_CARDINAL);
     const std::vector<uint32_t> desktop =
         xcb::Property32(connection_, root_, atoms_.current_desktop, XCB_ATOM_CARDINAL);
-    const std::size_t index = desktop.empty() ? 0 : desktop[0];
-    if (areas.size() < 4 * (index + 1)) return std::nullopt;
-    const QRect area(static_cast<int>(areas[4 * index]), static_cast<int>(areas[4 * index + 1]),
-                     static_cast<int>(areas[4 * index + 2]),
-                     static_cast<int>(areas[4 * index + 3]));
+    const std::optional<QRect> area = xvalues::WorkArea(areas, desktop);
+    if (!area) return std::nullopt;
     const QScreen* where = window_.screen();
     if (where == nullptr) return area;
     // Qt keeps a screen's native top left and scales its size.
     const QRect screen(where->geometry().topLeft(),
                        where->geometry().size() * where->devicePixelRatio());
-    return area.intersected(screen);
+    const QRect on_screen = area->intersected(screen);
+    if (on_screen.isEmpty()) return std::nullopt;
+    return on_screen;
   }
 
   QWidget& window_;
@@ -263,6 +313,11 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
   bool mapped_ = false;
   bool shaded_ = false;
   bool was_maximised_ = false;
+  bool hidden_ = false;
+  bool on_taskbar_ = false;
+  QElapsedTimer ask_period_;
+  int asks_in_period_ = 0;
+  bool ask_owed_ = false;
 };
 
 }  // namespace

@@ -37,12 +37,15 @@ inline xcb_atom_t AtomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t 
   return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-// The 32-bit items of a window's property, empty when it is not set.
+// The 32-bit items of a window's property (at most 1024), empty when it is
+// not set or another client set it with another type or item size. Any
+// client may set any property, so the items are still only numbers: each
+// is checked before it is used.
 inline std::vector<uint32_t> Property32(xcb_connection_t* connection, xcb_window_t window,
                                         xcb_atom_t property, xcb_atom_t type) {
   const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr));
-  if (!reply || reply->format != 32) return {};
+  if (!reply || reply->format != 32 || reply->type != type) return {};
   const auto* items = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
   return {items, items + xcb_get_property_value_length(reply.get()) / 4};
 }

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every text of the window readable against what is drawn behind it, in the
+// default, a dark and high-contrast themes, the theme changed while the
+// window is shown: measured from the window's drawn pixels.
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <utility>
+
+#include "calc/calculate_scores.h"
+#include "window/qt/frame_box.h"
+#include "window_test_support.h"
+
+namespace {
+
+// WCAG's contrast ratio, worked out here rather than taken from the program.
+double Luminance(const QColor& colour) {
+  const auto linear = [](double c) {
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+         0.0722 * linear(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of text drawn in `area` of `image`: its most frequent colour
+// is the background, and the text's ink is the pixel that stands out most.
+double DrawnContrast(const QImage& image, const QRect& area) {
+  std::map<QRgb, int> counts;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y)];
+  const QColor background(
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+      })->first);
+  double strongest = 1;
+  for (const auto& [pixel, count] : counts)
+    strongest = std::max(strongest, Contrast(QColor(pixel), background));
+  return strongest;
+}
+
+QPalette DarkPalette() {
+  QPalette dark(QColor(53, 53, 53), QColor(53, 53, 53));
+  dark.setColor(QPalette::WindowText, Qt::white);
+  dark.setColor(QPalette::Base, QColor(35, 35, 35));
+  dark.setColor(QPalette::Text, Qt::white);
+  dark.setColor(QPalette::ButtonText, Qt::white);
+  dark.setColor(QPalette::ToolTipBase, QColor(53, 53, 53));
+  dark.setColor(QPalette::ToolTipText, Qt::white);
+  dark.setColor(QPalette::Disabled, QPalette::Base, QColor(53, 53, 53));
+  dark.setColor(QPalette::Disabled, QPalette::Text, QColor(110, 110, 110));
+  return dark;
+}
+
+QPalette HighContrastPalette(const QColor& ink, const QColor& paper, const QColor& dimmed) {
+  QPalette palette(ink, paper, paper, ink, ink, ink, paper, paper, paper);
+  palette.setColor(QPalette::ToolTipBase, paper);
+  palette.setColor(QPalette::ToolTipText, ink);
+  palette.setColor(QPalette::Disabled, QPalette::Text, dimmed);
+  palette.setColor(QPalette::Disabled, QPalette::WindowText, dimmed);
+  return palette;
+}
+
+}  // namespace
+
+class ThemeTest : public velkari::testing::WindowTest {
+  Q_OBJECT
+
+ private:
+  // The text areas of every control: label, frame caption, field, button.
+  QList<QPair<QString, QRect>> TextAreas() {
+    QList<QPair<QString, QRect>> areas;
+    const auto add = [&](QWidget* control, QRect inside) {
+      areas << qMakePair(control->objectName(),
+                         QRect(control->mapTo(form_, inside.topLeft()), inside.size()));
+    };
+    for (QLabel* label : form_->findChildren<QLabel*>()) {
+      if (!label->text().isEmpty()) add(label, label->contentsRect());
+    }
+    for (auto* frame : form_->findChildren<velkari::qt::FrameBox*>()) {
+      const QFontMetrics metrics(frame->font());
+      add(frame, QRect(8, 0, metrics.horizontalAdvance(frame->title()) + 4, metrics.height()));
+    }
+    for (QLineEdit* field : form_->findChildren<QLineEdit*>()) {
+      add(field, field->rect().adjusted(3, 3, -3, -3));
+    }
+    for (QPushButton* button : form_->findChildren<QPushButton*>()) {
+      QStyleOptionButton option;
+      option.initFrom(button);
+      add(button, button->style()
+                      ->subElementRect(QStyle::SE_PushButtonContents, &option, button)
+                      .adjusted(2, 2, -2, -2));
+    }
+    return areas;
+  }
+
+ private slots:
+  void everyTextReadable_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("the style's own palette") << QApplication::style()->standardPalette();
+    QTest::newRow("dark") << DarkPalette();
+    QTest::newRow("high contrast, white on black")
+        << HighContrastPalette(Qt::white, Qt::black, QColor(80, 80, 80));
+    QTest::newRow("high contrast, black on white")
+        << HighContrastPalette(Qt::black, Qt::white, QColor(170, 170, 170));
+    QTest::newRow("high contrast, yellow on black")
+        << HighContrastPalette(Qt::yellow, Qt::black, QColor(90, 90, 0));
+  }
+  void everyTextReadable() {
+    QFETCH(QPalette, palette);
+    const QPalette saved = QApplication::palette();
+    QApplication::setPalette(palette);  // while the window is shown
+    // The change reaches the widgets as posted events.
+    QCoreApplication::sendPostedEvents();
+    for (int field = 1; field <= 15; ++field) form_->Text(field)->setText(QStringLiteral("888"));
+    const QImage drawn = form_->grab().toImage();
+    QStringList faint;
+    double lowest = 21;
+    QString least;
+    for (const auto& [name, area] : TextAreas()) {
+      const double ratio = DrawnContrast(drawn, area);
+      if (ratio < lowest) std::tie(lowest, least) = std::make_pair(ratio, name);
+      if (ratio < 4.5) faint << QStringLiteral("%1 %2:1").arg(name).arg(ratio, 0, 'f', 1);
+    }
+    qInfo("lowest drawn contrast %.1f:1 (%s)", lowest, qPrintable(least));
+    // Where the theme leaves the table's colours readable, they stay.
+    const QColor caption = form_->Label1(1)->palette().color(QPalette::WindowText);
+    const bool blue_readable =
+        Contrast(QColor(0, 0, 255), palette.color(QPalette::ToolTipBase)) >= 4.5;
+    QApplication::setPalette(saved);
+    QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
+    if (blue_readable) QCOMPARE(caption, QColor(0, 0, 255));
+  }
+
+  // The message box, drawn in the theme.
+  void messageReadable_data() { everyTextReadable_data(); }
+  void messageReadable() {
+    QFETCH(QPalette, palette);
+    // This test's own watcher looks at the box, so the shown window's goes.
+    window_.reset();
+    velkari::qt::Form1 form;
+    const QPalette saved = QApplication::palette();
+    QApplication::setPalette(palette);
+    QCoreApplication::sendPostedEvents();
+    double ratio = 0;
+    velkari::testing::ModalWatcher watcher([&ratio] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      const QImage drawn = box->grab().toImage();
+      ratio = DrawnContrast(drawn, text != nullptr ? text->geometry() : drawn.rect());
+      return QStringList{};
+    });
+    form.Text(1)->setText(QStringLiteral("50"));
+    form.b1()->click();
+    QApplication::setPalette(saved);
+    qInfo("message drawn at %.1f:1", ratio);
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1:1").arg(ratio)));
+  }
+};
+
+VELKARI_WINDOW_TEST_MAIN(ThemeTest)
+#include "theme_test.moc"

@@ -377,6 +377,11 @@ LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       Layout(HIWORD(wparam));
       return 0;
     }
+    case WM_CLOSE:
+      // The title bar's close button, Alt+F4, and the installer before it
+      // replaces the program file: all end the program as "ÇIKIŞ" does.
+      Command1_Click();
+      return 0;
     case WM_DESTROY:
       for (HWND control : controls_) ClearAccessibleName(control);
       ClearAccessibleName(window_);

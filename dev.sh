@@ -16,7 +16,7 @@ cd "$(dirname "$(readlink -f "$0")")"
 build_packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
   libxcb1-dev fonts-liberation2 qt6-translations-l10n)
 # What building the Windows program needs (its tests add Wine and Xvfb).
-windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix nsis googletest)
+windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix nsis zip googletest)
 # What the tests need on top.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils locales
   clang libclang-rt-14-dev valgrind python3 dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool

@@ -17,4 +17,11 @@ convert "$tmp/stopwatch.png" -strip -quality 90 stopwatch.jpg
 rsvg-convert -w 32 -h 32 src/velkari.svg -o "$tmp/velkari32.png"
 convert "$tmp/velkari32.png" -strip -dither None -colors 16 PNG8:velkari.png
 convert velkari.png -colors 16 velkari.ico
+# The program file's icon: each size Windows asks for, drawn at that size
+# (256 px stored as PNG).
+sizes=(16 20 24 32 48 64 256)
+for size in "${sizes[@]}"; do
+  rsvg-convert -w "$size" -h "$size" src/velkari.svg -o "$tmp/velkari$size.png"
+done
+convert $(printf "$tmp/velkari%s.png " "${sizes[@]}") -strip velkari_program.ico
 cp src/velkari.svg velkari.svg

@@ -20,6 +20,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/calculate_scores.h"
@@ -427,7 +428,29 @@ void CheckHostileInput(const Program& program, const Form& form, const std::stri
     Check(same, std::string(each.name) + ": the same messages and fields as the calculation gives");
   }
 }
-// The program file's own resources: the icon, the version and the manifest.
+// The sizes of icon group `id` in `file`, as "16 20 ..." ("32x16" for a
+// 32 px image of 16 colours).
+std::string IconSizes(HMODULE file, int id) {
+  HRSRC found = FindResourceW(file, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+  if (found == nullptr) return "none";
+  const auto* group = static_cast<const BYTE*>(LockResource(LoadResource(file, found)));
+  const DWORD bytes = SizeofResource(file, found);
+  if (group == nullptr || bytes < 6) return "unreadable";
+  const int count = group[4] | (group[5] << 8);
+  std::string sizes;
+  // Each entry: width, height, colours, reserved, planes, bits per pixel, ...
+  for (int i = 0; i < count && 6 + 14 * (i + 1) <= static_cast<int>(bytes); ++i) {
+    const BYTE* entry = group + 6 + 14 * i;
+    const int width = entry[0] == 0 ? 256 : entry[0];
+    const int bits = entry[6] | (entry[7] << 8);
+    if (!sizes.empty()) sizes += ' ';
+    sizes += std::to_string(width);
+    if (entry[2] == 16 || bits == 4) sizes += "x16";
+  }
+  return sizes;
+}
+
+// The program file's own resources: the icons, the version and the manifest.
 void CheckProgramFile(const std::wstring& program) {
   current_step = "the program file";
   HMODULE file = LoadLibraryExW(program.c_str(), nullptr,
@@ -436,6 +459,10 @@ void CheckProgramFile(const std::wstring& program) {
   HICON icon = static_cast<HICON>(LoadImageW(file, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
   Check(icon != nullptr, "the program file has the 32x32 light-bulb icon");
   if (icon != nullptr) DestroyIcon(icon);
+  Check(IconSizes(file, 1) == "16 20 24 32 48 64 256",
+        "the program file's icon has each size from 16 to 256 px (" + IconSizes(file, 1) + ")");
+  Check(IconSizes(file, 2) == "32x16",
+        "the window's icon is the 32x32 16-colour one (" + IconSizes(file, 2) + ")");
 
   std::string manifest;
   if (HRSRC found = FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
@@ -447,6 +474,15 @@ void CheckProgramFile(const std::wstring& program) {
   Check(
       manifest.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"") != std::string::npos,
       "its manifest asks for the common controls of version 6");
+  const std::pair<const char*, const char*> systems[] = {
+      {"7", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"},
+      {"8", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"},
+      {"8.1", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}"},
+      {"10 and 11", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}};
+  for (const auto& [name, id] : systems) {
+    Check(manifest.find(std::string("<supportedOS Id=\"") + id + "\"/>") != std::string::npos,
+          std::string("its manifest names Windows ") + name + " as supported");
+  }
   FreeLibrary(file);
 
   DWORD ignored = 0;
@@ -461,6 +497,16 @@ void CheckProgramFile(const std::wstring& program) {
   Check(read && fixed->dwFileVersionMS == MAKELONG(VELKARI_VERSION_MINOR, VELKARI_VERSION_MAJOR) &&
             fixed->dwFileVersionLS == MAKELONG(0, VELKARI_VERSION_PATCH),
         "its version resource carries the project's version " VELKARI_VERSION);
+  for (const wchar_t* name : {L"CompanyName", L"ProductName", L"FileDescription", L"FileVersion"}) {
+    wchar_t* value = nullptr;
+    UINT chars = 0;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\041F04B0\\") + name;
+    const bool found = read && VerQueryValueW(version.data(), path.c_str(),
+                                              reinterpret_cast<void**>(&value), &chars) &&
+                       chars > 1;
+    Check(found, "its version resource has a " + Narrow(name) +
+                     (found ? " (\"" + Narrow(value) + "\")" : std::string()));
+  }
 }
 
 std::string UserSeparator() {

@@ -163,7 +163,7 @@ Form1::Form1(HINSTANCE instance) : instance_(instance) {
   form_class.cbSize = sizeof(form_class);
   form_class.lpfnWndProc = WindowProc;
   form_class.hInstance = instance;
-  form_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(VELKARI_IDI_ICON));
+  form_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(VELKARI_IDI_WINDOW_ICON));
   form_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   form_class.hbrBackground = BackgroundBrush(ui::kFormBackground);
   form_class.lpszClassName = kForm1Class;

@@ -385,47 +385,70 @@ void RunCases(const Program& program, const Form& form, const std::vector<Case>&
   }
 }
 
-// Texts no one types: the window must hand them to the calculation and back
-// unchanged, so the results are those of the calculation on the same texts.
+// Texts no one types, each pasted into Doğru and Yanlış Matematik (Text1 and
+// Text5, the other counts 0), with what the fields must show after
+// "Hesapla ": the window hands the text to the calculation unchanged, so a
+// text that only looks like a number once a conversion has dropped or
+// replaced a character is still reported. The outcomes are written out, not
+// computed.
 void CheckHostileInput(const Program& program, const Form& form, const std::string& separator) {
   struct Hostile {
     const char* name;
     std::wstring text;
+    // What the field holds once pasted: the clipboard's text ends at U+0000.
+    std::wstring held;
+    // Both counts reported, reset to "0", and a net of 0; else both kept.
+    bool reported;
+    // Text9, the Matematik net, with "." as separator.
+    const char* net;
   };
+  const std::wstring sep = Widen(separator);
+  const std::wstring zeros = L"0" + sep + std::wstring(400, L'0') + L"1";
+  const std::wstring digits(1 << 16, L'7');
+  const std::wstring letters(1 << 16, L'ğ');
+  const std::wstring surrogate_between = std::wstring(L"4") + wchar_t(0xD800) + L"5";
+  const std::wstring surrogate(1, wchar_t(0xD800));
+  const std::wstring nul_inside(L"1\u00002", 3);
   const std::vector<Hostile> table = {
       // Twice the EDIT control's default limit. Not a megabyte: Wine's EDIT
-      // control takes over five minutes to lay out a line that long.
-      {"a pasted 64 KiB of digits", std::wstring(1 << 16, L'7')},
-      {"a pasted 64 KiB of letters", std::wstring(1 << 16, L'ğ')},
-      {"Arabic-Indic digits", L"\u0664\u0665"},
-      {"an emoji", L"\U0001F600"},
-      {"a lone surrogate", std::wstring(1, static_cast<wchar_t>(0xD800))},
-      {"blanks and tabs around a count", L" \t12\t "},
-      {"a count with 400 zeros", L"0." + std::wstring(400, L'0') + L"1"},
+      // control takes over five minutes to lay out a line that long. Too
+      // large for a double: not a number.
+      {"a pasted 64 KiB of digits", digits, digits, true, "0"},
+      {"a pasted 64 KiB of letters", letters, letters, true, "0"},
+      {"Arabic-Indic digits", L"\u0664\u0665", L"\u0664\u0665", true, "0"},
+      {"fullwidth digits", L"\uFF11\uFF12", L"\uFF11\uFF12", true, "0"},
+      {"an emoji", L"\U0001F600", L"\U0001F600", true, "0"},
+      {"a lone surrogate", surrogate, surrogate, true, "0"},
+      // "45" if the surrogate were dropped on the way, a count in range.
+      {"a lone surrogate between digits", surrogate_between, surrogate_between, true, "0"},
+      // The field holds "1": 1 - 1/4.
+      {"U+0000 inside a number", nul_inside, L"1", false, "0.75"},
+      // 12 - 12/4.
+      {"blanks and tabs around a count", L" \t12\t ", L" \t12\t ", false, "9"},
+      // Too small for a double: zero.
+      {"a count with 400 zeros", zeros, zeros, false, "0"},
   };
   for (const Hostile& each : table) {
     current_step = each.name;
-    velkari::MemoryFieldSet expected;
-    for (int field = 1; field <= kFieldCount; ++field) {
-      expected.SetText(field, Narrow(GetText(form.Field(field))));
-    }
+    for (int field = 1; field <= 8; ++field) SetText(form.Field(field), L"0");
     for (int field : {1, 5}) {
       Paste(form.Field(field), each.text);
-      expected.SetText(field, Narrow(each.text));
-      DWORD_PTR length = 0;
-      SendMessageTimeoutW(form.Field(field), WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs,
-                          &length);
-      Require(length == each.text.size(),
-              std::string(each.name) + ": the whole text is pasted into Text" +
-                  std::to_string(field) + " (" + std::to_string(length) + " characters)");
+      const std::wstring held = GetText(form.Field(field));
+      Require(held == each.held, std::string(each.name) + ": Text" + std::to_string(field) +
+                                     " holds the pasted text (" + std::to_string(held.size()) +
+                                     " characters, " + std::to_string(each.held.size()) +
+                                     " expected)");
     }
-    velkari::CalculateScores(expected, separator);
     const int boxes = Calculate(program, form, each.name, [&] { PressButton(form.Control("b1")); });
-    bool same = boxes == static_cast<int>(expected.prompts().size());
-    for (int field = 1; field <= kFieldCount; ++field) {
-      same = same && Narrow(GetText(form.Field(field))) == expected.Text(field);
-    }
-    Check(same, std::string(each.name) + ": the same messages and fields as the calculation gives");
+    Check(boxes == (each.reported ? 2 : 0),
+          std::string(each.name) + (each.reported ? ": both counts reported" : ": no message") +
+              " (" + std::to_string(boxes) + " messages)");
+    const std::wstring count = each.reported ? L"0" : each.held;
+    Check(GetText(form.Field(1)) == count && GetText(form.Field(5)) == count,
+          std::string(each.name) + (each.reported ? ": both counts reset to 0" : ": both kept"));
+    const std::wstring net = Widen(Local(each.net, separator));
+    Check(GetText(form.Field(9)) == net,
+          std::string(each.name) + ": the Matematik net is " + Local(each.net, separator));
   }
 }
 // The sizes of icon group `id` in `file`, as "16 20 ..." ("32x16" for a

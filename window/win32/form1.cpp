@@ -265,8 +265,8 @@ void Form1::Layout(UINT dpi) {
 }
 
 void Form1::SetPictures() {
-  SetPicture(controls_[RowOf("Picture1")], instance_, VELKARI_IDR_STOPWATCH_JPG);
-  SetPicture(controls_[RowOf("Picture2")], instance_, VELKARI_IDR_CAP_GIF);
+  SetPicture(controls_[RowOf("Picture1")], instance_, VELKARI_IDR_STOPWATCH);
+  SetPicture(controls_[RowOf("Picture2")], instance_, VELKARI_IDR_CAP);
 }
 
 void Form1::NameControls() { NameForScreenReaders(window_, controls_); }

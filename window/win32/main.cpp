@@ -7,8 +7,8 @@
 #include "window/win32/form1.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  // The pictures are decoded and the fields named for screen readers
-  // through COM, on this, the one user-interface thread.
+  // The fields are named for screen readers through COM, on this, the one
+  // user-interface thread.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   // The common controls of version 6 (the manifest asks for them), for
   // Windows' own look.

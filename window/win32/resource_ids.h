@@ -8,5 +8,6 @@
 #define VELKARI_IDI_ICON 1
 // The window's own: the 32x32 16-colour light bulb.
 #define VELKARI_IDI_WINDOW_ICON 2
-#define VELKARI_IDR_CAP_GIF 101
-#define VELKARI_IDR_STOPWATCH_JPG 102
+// The pictures, as pixels (cap.bgra and stopwatch.bgra).
+#define VELKARI_IDR_CAP 101
+#define VELKARI_IDR_STOPWATCH 102

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The installer under Wine, as a user meets it:
+# - its version resource names the company, product, description, version;
 # - a silent per-user install puts the program, its licence, its read-me, the
 #   uninstaller, a Start-menu shortcut and an installed-programs entry (with
 #   the size of what it installed) in place, and the program starts and ends;
@@ -57,7 +58,24 @@ beside_run() {
   echo "$out" | sed 's/^/     | /'
 }
 
-[ -z "$(find_installed)" ]
+# The installer's version resource, in UTF-16 as Windows reads it.
+python3 - "$setup" CompanyName "Velkari geliştiricileri" ProductName FileDescription \
+  FileVersion "1.0.0" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+sys.exit(0 if all(text.encode("utf-16-le") in data for text in sys.argv[2:]) else 1)
+PY
+check $? "the installer's version resource names the company, product, description and version"
+
+# What an earlier, failed run may have left in the prefix goes first.
+leftover=$(find_installed)
+if [ -n "$leftover" ] || [ -n "$(find_shortcut)" ] || [ -n "$(entry)" ]; then
+  echo "     | removing what an earlier run left installed"
+  rm -rf "$leftover"
+  find "$users" -path '*/Start Menu/Programs/Velkari.lnk' -delete 2>/dev/null
+  "$run" reg delete "$key" /f >/dev/null 2>&1
+fi
+[ -z "$(find_installed)" ] && [ -z "$(entry)" ]
 check $? "nothing is installed before"
 
 # ---- A first, silent install -----------------------------------------------

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/win32/form1.h"
 
+#include <objbase.h>
 #include <uxtheme.h>
 
 #include <algorithm>
@@ -288,7 +289,10 @@ void Form1::Show() {
   UpdateWindow(window_);
   // Named once the window is on the screen: loading the accessibility
   // library would otherwise delay it, and a screen reader only asks once it
-  // is there.
+  // is there. The names go through COM, which nothing needs before, so it
+  // starts here too, on this, the one user-interface thread (again for
+  // each Form1 a test shows: a no-op then).
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   NameControls();
 }
 

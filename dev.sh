@@ -6,7 +6,7 @@
 #   ./dev.sh run        build and open the program
 #   ./dev.sh test       build and run every test
 #   ./dev.sh package    build the Debian package into build/package
-#   ./dev.sh windows    build velkari.exe, its zip and installer into build/windows/dist
+#   ./dev.sh windows    build velkari.exe, its zip, installer, source archive and SHA256SUMS into build/windows/dist
 #   ./dev.sh bench      build and run the benchmarks
 #   ./dev.sh fuzz [S]   run each fuzz target for S seconds (default 600)
 set -euo pipefail
@@ -16,7 +16,7 @@ cd "$(dirname "$(readlink -f "$0")")"
 build_packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
   libxcb1-dev fonts-liberation2 qt6-translations-l10n)
 # What building the Windows program needs (its tests add Wine and Xvfb).
-windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix nsis googletest)
+windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix nsis zip googletest)
 # What the tests need on top.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils locales
   clang libclang-rt-14-dev valgrind python3 dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool
@@ -24,6 +24,21 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils locales
   "${windows_packages[@]}" wine wine64 desktop-file-utils appstream lintian dpkg-dev file fakeroot)
 # The regional settings the window tests switch between.
 test_locales=(en_US.UTF-8 tr_TR.UTF-8 de_DE.UTF-8 ar_EG.UTF-8)
+
+# Packages, archives and generated pages carry this time instead of the
+# build's, so two builds of one commit are the same byte for byte: the last
+# commit's time in a git checkout, else the date of the newest changelog entry.
+source_date() {
+  if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]; then
+    git log -1 --format=%ct
+  else
+    date -d "$(sed -n 's/^ -- .*>\{0,1\}  //p' packaging/changelog.in | head -n 1)" +%s
+  fi
+}
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(source_date)
+  export SOURCE_DATE_EPOCH
+fi
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -102,7 +117,8 @@ case "${1:-}" in
   windows)
     ensure_packages "${windows_packages[@]}"
     build windows
-    ls -l build/windows/dist/*.zip build/windows/dist/*-setup.exe build/windows/dist/*/velkari.exe
+    bash packaging/windows/release_files.sh build/windows
+    (cd build/windows/dist && ls -l ./*.zip ./*-setup.exe ./*-source.tar.gz SHA256SUMS ./*/velkari.exe)
     ;;
   bench)
     "$0" build-bench

@@ -17,4 +17,21 @@ convert "$tmp/stopwatch.png" -strip -quality 90 stopwatch.jpg
 rsvg-convert -w 32 -h 32 src/velkari.svg -o "$tmp/velkari32.png"
 convert "$tmp/velkari32.png" -strip -dither None -colors 16 PNG8:velkari.png
 convert velkari.png -colors 16 velkari.ico
+# The program file's icon: each size Windows asks for, drawn at that size
+# (256 px stored as PNG).
+sizes=(16 20 24 32 48 64 256)
+for size in "${sizes[@]}"; do
+  rsvg-convert -w "$size" -h "$size" src/velkari.svg -o "$tmp/velkari$size.png"
+done
+convert $(printf "$tmp/velkari%s.png " "${sizes[@]}") -strip velkari_program.ico
 cp src/velkari.svg velkari.svg
+
+# The two pictures as the Windows program holds them, decoded once here so
+# that it draws them without a decoder: an 8-byte header (width, height, each
+# 32-bit little-endian), then the pixels top-down, 8-bit blue, green, red and
+# alpha (not premultiplied).
+le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))\\x00\\x00"; }
+for picture in cap.gif stopwatch.jpg; do
+  read -r width height < <(identify -format '%w %h\n' "$picture[0]")
+  { le32 "$width"; le32 "$height"; convert "$picture[0]" -depth 8 BGRA:-; } >"${picture%.*}.bgra"
+done

@@ -20,6 +20,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/calculate_scores.h"
@@ -384,50 +385,95 @@ void RunCases(const Program& program, const Form& form, const std::vector<Case>&
   }
 }
 
-// Texts no one types: the window must hand them to the calculation and back
-// unchanged, so the results are those of the calculation on the same texts.
+// Texts no one types, each pasted into Doğru and Yanlış Matematik (Text1 and
+// Text5, the other counts 0), with what the fields must show after
+// "Hesapla ": the window hands the text to the calculation unchanged, so a
+// text that only looks like a number once a conversion has dropped or
+// replaced a character is still reported. The outcomes are written out, not
+// computed.
 void CheckHostileInput(const Program& program, const Form& form, const std::string& separator) {
   struct Hostile {
     const char* name;
     std::wstring text;
+    // What the field holds once pasted: the clipboard's text ends at U+0000.
+    std::wstring held;
+    // Both counts reported, reset to "0", and a net of 0; else both kept.
+    bool reported;
+    // Text9, the Matematik net, with "." as separator.
+    const char* net;
   };
+  const std::wstring sep = Widen(separator);
+  const std::wstring zeros = L"0" + sep + std::wstring(400, L'0') + L"1";
+  const std::wstring digits(1 << 16, L'7');
+  const std::wstring letters(1 << 16, L'ğ');
+  const std::wstring surrogate_between = std::wstring(L"4") + wchar_t(0xD800) + L"5";
+  const std::wstring surrogate(1, wchar_t(0xD800));
+  const std::wstring nul_inside(L"1\u00002", 3);
   const std::vector<Hostile> table = {
       // Twice the EDIT control's default limit. Not a megabyte: Wine's EDIT
-      // control takes over five minutes to lay out a line that long.
-      {"a pasted 64 KiB of digits", std::wstring(1 << 16, L'7')},
-      {"a pasted 64 KiB of letters", std::wstring(1 << 16, L'ğ')},
-      {"Arabic-Indic digits", L"\u0664\u0665"},
-      {"an emoji", L"\U0001F600"},
-      {"a lone surrogate", std::wstring(1, static_cast<wchar_t>(0xD800))},
-      {"blanks and tabs around a count", L" \t12\t "},
-      {"a count with 400 zeros", L"0." + std::wstring(400, L'0') + L"1"},
+      // control takes over five minutes to lay out a line that long. Too
+      // large for a double: not a number.
+      {"a pasted 64 KiB of digits", digits, digits, true, "0"},
+      {"a pasted 64 KiB of letters", letters, letters, true, "0"},
+      {"Arabic-Indic digits", L"\u0664\u0665", L"\u0664\u0665", true, "0"},
+      {"fullwidth digits", L"\uFF11\uFF12", L"\uFF11\uFF12", true, "0"},
+      {"an emoji", L"\U0001F600", L"\U0001F600", true, "0"},
+      {"a lone surrogate", surrogate, surrogate, true, "0"},
+      // "45" if the surrogate were dropped on the way, a count in range.
+      {"a lone surrogate between digits", surrogate_between, surrogate_between, true, "0"},
+      // The field holds "1": 1 - 1/4.
+      {"U+0000 inside a number", nul_inside, L"1", false, "0.75"},
+      // 12 - 12/4.
+      {"blanks and tabs around a count", L" \t12\t ", L" \t12\t ", false, "9"},
+      // Too small for a double: zero.
+      {"a count with 400 zeros", zeros, zeros, false, "0"},
   };
   for (const Hostile& each : table) {
     current_step = each.name;
-    velkari::MemoryFieldSet expected;
-    for (int field = 1; field <= kFieldCount; ++field) {
-      expected.SetText(field, Narrow(GetText(form.Field(field))));
-    }
+    for (int field = 1; field <= 8; ++field) SetText(form.Field(field), L"0");
     for (int field : {1, 5}) {
       Paste(form.Field(field), each.text);
-      expected.SetText(field, Narrow(each.text));
-      DWORD_PTR length = 0;
-      SendMessageTimeoutW(form.Field(field), WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs,
-                          &length);
-      Require(length == each.text.size(),
-              std::string(each.name) + ": the whole text is pasted into Text" +
-                  std::to_string(field) + " (" + std::to_string(length) + " characters)");
+      const std::wstring held = GetText(form.Field(field));
+      Require(held == each.held, std::string(each.name) + ": Text" + std::to_string(field) +
+                                     " holds the pasted text (" + std::to_string(held.size()) +
+                                     " characters, " + std::to_string(each.held.size()) +
+                                     " expected)");
     }
-    velkari::CalculateScores(expected, separator);
     const int boxes = Calculate(program, form, each.name, [&] { PressButton(form.Control("b1")); });
-    bool same = boxes == static_cast<int>(expected.prompts().size());
-    for (int field = 1; field <= kFieldCount; ++field) {
-      same = same && Narrow(GetText(form.Field(field))) == expected.Text(field);
-    }
-    Check(same, std::string(each.name) + ": the same messages and fields as the calculation gives");
+    Check(boxes == (each.reported ? 2 : 0),
+          std::string(each.name) + (each.reported ? ": both counts reported" : ": no message") +
+              " (" + std::to_string(boxes) + " messages)");
+    const std::wstring count = each.reported ? L"0" : each.held;
+    Check(GetText(form.Field(1)) == count && GetText(form.Field(5)) == count,
+          std::string(each.name) + (each.reported ? ": both counts reset to 0" : ": both kept"));
+    const std::wstring net = Widen(Local(each.net, separator));
+    Check(GetText(form.Field(9)) == net,
+          std::string(each.name) + ": the Matematik net is " + Local(each.net, separator));
   }
 }
-// The program file's own resources: the icon, the version and the manifest.
+// The sizes of icon group `id` in `file`, as "16 20 ..." ("32x16" for a
+// 32 px image of 16 colours).
+std::string IconSizes(HMODULE file, int id) {
+  HRSRC found = FindResourceW(file, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+  if (found == nullptr) return "none";
+  const auto* group = static_cast<const BYTE*>(LockResource(LoadResource(file, found)));
+  const DWORD bytes = SizeofResource(file, found);
+  if (group == nullptr || bytes < 6) return "unreadable";
+  const int count = group[4] | (group[5] << 8);
+  std::string sizes;
+  // Each entry: width, height, colours, reserved, planes, bits per pixel, ...
+  for (int i = 0; i < count && 6 + 14 * (i + 1) <= static_cast<int>(bytes); ++i) {
+    const BYTE* entry = group + 6 + 14 * i;
+    const int width = entry[0] == 0 ? 256 : entry[0];
+    const int bits = entry[6] | (entry[7] << 8);
+    if (!sizes.empty()) sizes += ' ';
+    sizes += std::to_string(width);
+    if (entry[2] == 16 || bits == 4) sizes += "x16";
+  }
+  return sizes;
+}
+
+// The program file's own resources: the icons, the version and the manifest.
 void CheckProgramFile(const std::wstring& program) {
   current_step = "the program file";
   HMODULE file = LoadLibraryExW(program.c_str(), nullptr,
@@ -436,6 +482,10 @@ void CheckProgramFile(const std::wstring& program) {
   HICON icon = static_cast<HICON>(LoadImageW(file, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
   Check(icon != nullptr, "the program file has the 32x32 light-bulb icon");
   if (icon != nullptr) DestroyIcon(icon);
+  Check(IconSizes(file, 1) == "16 20 24 32 48 64 256",
+        "the program file's icon has each size from 16 to 256 px (" + IconSizes(file, 1) + ")");
+  Check(IconSizes(file, 2) == "32x16",
+        "the window's icon is the 32x32 16-colour one (" + IconSizes(file, 2) + ")");
 
   std::string manifest;
   if (HRSRC found = FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
@@ -447,6 +497,15 @@ void CheckProgramFile(const std::wstring& program) {
   Check(
       manifest.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"") != std::string::npos,
       "its manifest asks for the common controls of version 6");
+  const std::pair<const char*, const char*> systems[] = {
+      {"7", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"},
+      {"8", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"},
+      {"8.1", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}"},
+      {"10 and 11", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}};
+  for (const auto& [name, id] : systems) {
+    Check(manifest.find(std::string("<supportedOS Id=\"") + id + "\"/>") != std::string::npos,
+          std::string("its manifest names Windows ") + name + " as supported");
+  }
   FreeLibrary(file);
 
   DWORD ignored = 0;
@@ -461,6 +520,16 @@ void CheckProgramFile(const std::wstring& program) {
   Check(read && fixed->dwFileVersionMS == MAKELONG(VELKARI_VERSION_MINOR, VELKARI_VERSION_MAJOR) &&
             fixed->dwFileVersionLS == MAKELONG(0, VELKARI_VERSION_PATCH),
         "its version resource carries the project's version " VELKARI_VERSION);
+  for (const wchar_t* name : {L"CompanyName", L"ProductName", L"FileDescription", L"FileVersion"}) {
+    wchar_t* value = nullptr;
+    UINT chars = 0;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\041F04B0\\") + name;
+    const bool found = read && VerQueryValueW(version.data(), path.c_str(),
+                                              reinterpret_cast<void**>(&value), &chars) &&
+                       chars > 1;
+    Check(found, "its version resource has a " + Narrow(name) +
+                     (found ? " (\"" + Narrow(value) + "\")" : std::string()));
+  }
 }
 
 std::string UserSeparator() {

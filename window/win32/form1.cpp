@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/win32/form1.h"
 
+#include <objbase.h>
 #include <uxtheme.h>
 
 #include <algorithm>
@@ -163,7 +164,7 @@ Form1::Form1(HINSTANCE instance) : instance_(instance) {
   form_class.cbSize = sizeof(form_class);
   form_class.lpfnWndProc = WindowProc;
   form_class.hInstance = instance;
-  form_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(VELKARI_IDI_ICON));
+  form_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(VELKARI_IDI_WINDOW_ICON));
   form_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   form_class.hbrBackground = BackgroundBrush(ui::kFormBackground);
   form_class.lpszClassName = kForm1Class;
@@ -265,8 +266,8 @@ void Form1::Layout(UINT dpi) {
 }
 
 void Form1::SetPictures() {
-  SetPicture(controls_[RowOf("Picture1")], instance_, VELKARI_IDR_STOPWATCH_JPG);
-  SetPicture(controls_[RowOf("Picture2")], instance_, VELKARI_IDR_CAP_GIF);
+  SetPicture(controls_[RowOf("Picture1")], instance_, VELKARI_IDR_STOPWATCH);
+  SetPicture(controls_[RowOf("Picture2")], instance_, VELKARI_IDR_CAP);
 }
 
 void Form1::NameControls() { NameForScreenReaders(window_, controls_); }
@@ -288,7 +289,10 @@ void Form1::Show() {
   UpdateWindow(window_);
   // Named once the window is on the screen: loading the accessibility
   // library would otherwise delay it, and a screen reader only asks once it
-  // is there.
+  // is there. The names go through COM, which nothing needs before, so it
+  // starts here too, on this, the one user-interface thread (again for
+  // each Form1 a test shows: a no-op then).
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   NameControls();
 }
 
@@ -377,6 +381,11 @@ LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       Layout(HIWORD(wparam));
       return 0;
     }
+    case WM_CLOSE:
+      // The title bar's close button, Alt+F4, and the installer before it
+      // replaces the program file: all end the program as "ÇIKIŞ" does.
+      Command1_Click();
+      return 0;
     case WM_DESTROY:
       for (HWND control : controls_) ClearAccessibleName(control);
       ClearAccessibleName(window_);

@@ -2,14 +2,10 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <objbase.h>
 
 #include "window/win32/form1.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  // The pictures are decoded and the fields named for screen readers
-  // through COM, on this, the one user-interface thread.
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   // The common controls of version 6 (the manifest asks for them), for
   // Windows' own look.
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/win32/picture_box.h"
 
-#include <wincodec.h>
-
 #include <cstdint>
-#include <vector>
 
 #include "window/win32/dpi.h"
 
@@ -20,63 +17,50 @@ Picture* PictureOf(HWND box) {
   return reinterpret_cast<Picture*>(GetWindowLongPtrW(box, GWLP_USERDATA));
 }
 
-template <typename T>
-void Release(T*& object) {
-  if (object != nullptr) object->Release();
-  object = nullptr;
-}
-
-Picture Decode(HINSTANCE instance, int resource) {
+// The pixels of the RCDATA resource `resource`, as tools/render_images.sh
+// writes them: width and height (32-bit little-endian), then top-down BGRA
+// with straight alpha, which AlphaBlend wants premultiplied. Decoded once at
+// build time, so the program needs no image decoder and no COM to show them.
+Picture Load(HINSTANCE instance, int resource) {
   Picture picture;
   HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(resource), RT_RCDATA);
   HGLOBAL loaded = found != nullptr ? LoadResource(instance, found) : nullptr;
-  auto* bytes = static_cast<BYTE*>(loaded != nullptr ? LockResource(loaded) : nullptr);
+  const auto* bytes = static_cast<const BYTE*>(loaded != nullptr ? LockResource(loaded) : nullptr);
   if (bytes == nullptr) return picture;
   const DWORD length = SizeofResource(instance, found);
-
-  IWICImagingFactory* factory = nullptr;
-  IWICStream* stream = nullptr;
-  IWICBitmapDecoder* decoder = nullptr;
-  IWICBitmapFrameDecode* frame = nullptr;
-  IWICFormatConverter* converter = nullptr;
-  UINT width = 0;
-  UINT height = 0;
-  bool decoded =
-      SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                 IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
-      SUCCEEDED(factory->CreateStream(&stream)) &&
-      SUCCEEDED(stream->InitializeFromMemory(bytes, length)) &&
-      SUCCEEDED(factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand,
-                                                 &decoder)) &&
-      SUCCEEDED(decoder->GetFrame(0, &frame)) &&
-      SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
-      SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
-                                      nullptr, 0.0, WICBitmapPaletteTypeCustom)) &&
-      SUCCEEDED(converter->GetSize(&width, &height)) && width > 0 && height > 0;
-  if (decoded) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = static_cast<LONG>(width);
-    info.bmiHeader.biHeight = -static_cast<LONG>(height);
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* pixels = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-    const UINT stride = width * 4;
-    if (bitmap != nullptr && SUCCEEDED(converter->CopyPixels(nullptr, stride, stride * height,
-                                                             static_cast<BYTE*>(pixels)))) {
-      picture.bitmap = bitmap;
-      picture.size = {static_cast<LONG>(width), static_cast<LONG>(height)};
-    } else if (bitmap != nullptr) {
-      DeleteObject(bitmap);
-    }
+  const auto word = [bytes](int at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
+           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+  };
+  if (length < 8) return picture;
+  const std::uint32_t width = word(0);
+  const std::uint32_t height = word(4);
+  if (width == 0 || height == 0 || width > 4096 || height > 4096 ||
+      length != 8 + std::uint64_t{width} * height * 4) {
+    return picture;
   }
-  Release(converter);
-  Release(frame);
-  Release(decoder);
-  Release(stream);
-  Release(factory);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = static_cast<LONG>(width);
+  info.bmiHeader.biHeight = -static_cast<LONG>(height);
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* pixels = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  if (bitmap == nullptr) return picture;
+  const BYTE* from = bytes + 8;
+  auto* to = static_cast<BYTE*>(pixels);
+  for (std::uint32_t i = 0; i < width * height * 4; i += 4) {
+    const unsigned alpha = from[i + 3];
+    for (int channel = 0; channel < 3; ++channel) {
+      to[i + channel] = static_cast<BYTE>((from[i + channel] * alpha + 127) / 255);
+    }
+    to[i + 3] = static_cast<BYTE>(alpha);
+  }
+  picture.bitmap = bitmap;
+  picture.size = {static_cast<LONG>(width), static_cast<LONG>(height)};
   return picture;
 }
 
@@ -148,7 +132,7 @@ void RegisterPictureBoxClass(HINSTANCE instance) {
 }
 
 void SetPicture(HWND box, HINSTANCE instance, int resource) {
-  auto* picture = new Picture(Decode(instance, resource));
+  auto* picture = new Picture(Load(instance, resource));
   if (Picture* old = PictureOf(box)) {
     if (old->bitmap != nullptr) DeleteObject(old->bitmap);
     delete old;

@@ -13,10 +13,9 @@ inline constexpr wchar_t kPictureBoxClass[] = L"VelkariPictureBox";
 // Registers the window class once per process.
 void RegisterPictureBoxClass(HINSTANCE instance);
 
-// Decodes the GIF or JPEG in the RCDATA resource `resource` with the Windows
-// Imaging Component and gives it to the picture box `box`. COM must be
-// initialised on the thread. A picture that cannot be decoded leaves the box
-// empty.
+// Gives the picture in the RCDATA resource `resource` (pixels decoded at
+// build time, see tools/render_images.sh) to the picture box `box`. A
+// resource that is missing or malformed leaves the box empty.
 void SetPicture(HWND box, HINSTANCE instance, int resource);
 
 // The size in pixels of the picture the box holds ({0, 0} when none), at

@@ -158,8 +158,7 @@ inline constexpr std::array kControls{
     ControlRow{"Frame2", kNoIndex, detail::K::Frame, {}, {240, 7560, 2895, 1095}, "Uyarı",
                 kDefaultFont, Colour::Blue, Colour::InfoBackground, 33, true, {}, {}},
     ControlRow{"Label4", kNoIndex, detail::K::Label, "Frame2", {240, 240, 2535, 735},
-                "  Bu puanlar, Final Dergisi Dershanelerinin tahmini puan hesaplarmalarına göre "
-                "hazırlanmıştır.",
+                "  Bu puanlar, bir dershanenin tahmini puan hesaplarmalarına göre hazırlanmıştır.",
                 kDefaultFont, Colour::Blue, Colour::InfoBackground, 34, true, {}, {}},
     ControlRow{"Command1", kNoIndex, detail::K::PushButton, {}, {3960, 3600, 1695, 375}, "ÇIKIŞ",
                 kDefaultFont, Colour::System, Colour::System, 32, true, {},

@@ -81,7 +81,10 @@ class Form1Test : public velkari::testing::WindowTest {
     QCOMPARE(form_->Label2(1)->text(), QStringLiteral("                  KOŞMAK LAZIM !"));
     QVERIFY(form_->windowTitle().startsWith(QStringLiteral("Velkari Programı")));
     auto* warning = form_->findChild<QLabel*>(QStringLiteral("Label4"));
-    QVERIFY(warning->text().startsWith(QStringLiteral("  Bu puanlar")));
+    // The source of the scores is named by kind, never by organisation.
+    QCOMPARE(warning->text(),
+             QStringLiteral("  Bu puanlar, bir dershanenin tahmini puan hesaplarmalarına göre "
+                            "hazırlanmıştır."));
     QCOMPARE(warning->parentWidget()->objectName(), QStringLiteral("Frame2"));
     // Inside its frame, grown below its designed 169×49 to fit its last line.
     QCOMPARE(warning->geometry().topLeft(), QPoint(16, 16));

@@ -200,6 +200,13 @@ std::vector<std::size_t> AllRows() {
 INSTANTIATE_TEST_SUITE_P(ControlTable, Form1RowTest, ::testing::ValuesIn(AllRows()),
                          [](const auto& info) { return TestName(kControls[info.param]); });
 
+// The source of the scores is named by kind, never by organisation.
+TEST_F(Form1Test, WarnsWhereTheScoresComeFrom) {
+  EXPECT_EQ(Text(Control(RowOf("Label4"))),
+            L"  Bu puanlar, bir dershanenin tahmini puan hesaplarmalar\u0131na g\u00f6re "
+            L"haz\u0131rlanm\u0131\u015ft\u0131r.");
+}
+
 // Every line of a label in a frame is shown whole, in the label's own font
 // and width.
 TEST_F(Form1Test, ShowsTheWholeTextOfTheLabelsInFrames) {

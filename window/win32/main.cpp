@@ -5,8 +5,11 @@
 #include <objbase.h>
 
 #include "window/win32/form1.h"
+#include "window/win32/single_instance.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  // A second start raises the running window and ends.
+  if (!velkari::win32::BecomeTheRunningCopy()) return 0;
   // The pictures are decoded and the fields named for screen readers
   // through COM, on this, the one user-interface thread.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

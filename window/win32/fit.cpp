@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/win32/fit.h"
+
+#include "window/fit_scale.h"
+
+namespace velkari::win32 {
+
+UINT FittingDpi(HWND window, UINT display_dpi) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return static_cast<UINT>(ui::LayoutDpi({client.right - client.left, client.bottom - client.top},
+                                         static_cast<int>(display_dpi)));
+}
+
+void SizeToTable(HWND window, UINT dpi) {
+  const ui::PixelSize table = ui::TableExtent(static_cast<int>(dpi));
+  RECT frame{0, 0, table.width, table.height};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+  SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CoverWorkArea(HWND window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
+  // A maximised window is first restored, so that it maximises again over
+  // the new work area. The size it would be restored to is the work area
+  // too: where the window manager draws the window and does not maximise a
+  // window of fixed size (Wine's, under X11), it still covers the screen.
+  const bool shown = IsWindowVisible(window) != 0;
+  if (shown && IsZoomed(window)) ShowWindow(window, SW_SHOWNOACTIVATE);
+  const RECT& work = monitor.rcWork;
+  SetWindowPos(window, nullptr, work.left, work.top, work.right - work.left,
+               work.bottom - work.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(window, SW_SHOWMAXIMIZED);
+}
+
+}  // namespace velkari::win32

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's client area and the scale the control table is laid out at
+// in it (window/fit_scale.h).
+#pragma once
+
+#include <windows.h>
+
+namespace velkari::win32 {
+
+// The dpi to lay the table out at in `window`'s client area as it is now,
+// on a display of `display_dpi`: the display's where the table fits, else
+// the largest at which it does.
+UINT FittingDpi(HWND window, UINT display_dpi);
+
+// Sizes `window`, not yet shown, so that its client area holds the whole
+// table at `dpi`.
+void SizeToTable(HWND window, UINT dpi);
+
+// Moves `window` over its monitor's work area and maximises it there: when
+// it is first shown, and again when the work area or the screen changes.
+void CoverWorkArea(HWND window);
+
+}  // namespace velkari::win32

@@ -37,4 +37,18 @@ void CoverWorkArea(HWND window) {
   ShowWindow(window, SW_SHOWMAXIMIZED);
 }
 
+void MaximiseInWorkArea(HWND window, MINMAXINFO* info) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
+  const RECT& work = monitor.rcWork;
+  const RECT& screen = monitor.rcMonitor;
+  // The borders that lie outside the monitor when maximised stay outside
+  // the work area.
+  info->ptMaxPosition.x += work.left - screen.left;
+  info->ptMaxPosition.y += work.top - screen.top;
+  info->ptMaxSize.x -= (screen.right - screen.left) - (work.right - work.left);
+  info->ptMaxSize.y -= (screen.bottom - screen.top) - (work.bottom - work.top);
+}
+
 }  // namespace velkari::win32

@@ -20,4 +20,10 @@ void SizeToTable(HWND window, UINT dpi);
 // it is first shown, and again when the work area or the screen changes.
 void CoverWorkArea(HWND window);
 
+// Makes the maximised size in `info` (WM_GETMINMAXINFO, filled in by
+// DefWindowProc) the work area's rather than the monitor's: a window without
+// a maximise button would otherwise cover the taskbar or panel when
+// maximised.
+void MaximiseInWorkArea(HWND window, MINMAXINFO* info);
+
 }  // namespace velkari::win32

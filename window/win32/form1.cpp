@@ -358,6 +358,10 @@ LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SIZE:
       if (wparam != SIZE_MINIMIZED) Fit();
       return 0;
+    case WM_GETMINMAXINFO:
+      DefWindowProcW(window, message, wparam, lparam);
+      MaximiseInWorkArea(window, reinterpret_cast<MINMAXINFO*>(lparam));
+      return 0;
     case WM_SETTINGCHANGE:
       if (wparam == SPI_SETWORKAREA && IsWindowVisible(window_)) CoverWorkArea(window_);
       Repaint();

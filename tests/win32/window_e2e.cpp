@@ -149,22 +149,15 @@ void CheckSystemMenu(const Program& program, const Form& form) {
   CloseHandle(mapping);
 }
 
-void CheckControls(const Form& form) {
-  current_step = "the controls";
-  const int dpi = LayoutDpi(form);
-  bool texts = true;
+// Whether every control is in its place in twips at `dpi`; prints the ones
+// that are not when `report`.
+bool EveryControlInPlace(const Form& form, int dpi, bool report) {
   bool places = true;
   for (std::size_t row = 0; row < kControls.size(); ++row) {
     const auto& control = kControls[row];
-    HWND window = form.controls[row];
-    if (control.kind != ControlKind::TextBox && control.kind != ControlKind::PictureBox &&
-        GetText(window) != Widen(control.text)) {
-      texts = false;
-      std::printf("     %s reads \"%s\"\n", DisplayName(kControls[row]).c_str(), Narrow(GetText(window)).c_str());
-    }
     const velkari::ui::TwipRect place = velkari::ui::PlaceInWindow(control);
     RECT rect{};
-    GetWindowRect(window, &rect);
+    GetWindowRect(form.controls[row], &rect);
     MapWindowPoints(nullptr, form.window, reinterpret_cast<POINT*>(&rect), 2);
     const RECT expected{TwipsToPixels(place.left, dpi),
                         TwipsToPixels(place.top, dpi),
@@ -182,11 +175,36 @@ void CheckControls(const Form& form) {
     if (std::abs(rect.left - expected.left) > 1 || std::abs(rect.top - expected.top) > 1 ||
         std::abs(rect.right - expected.right) > 1 || !bottom_fits) {
       places = false;
-      std::printf("     %s at %ld,%ld-%ld,%ld, not %ld,%ld-%ld,%ld\n", DisplayName(kControls[row]).c_str(),
-                  rect.left, rect.top, rect.right, rect.bottom, expected.left, expected.top,
-                  expected.right, expected.bottom);
+      if (report) {
+        std::printf("     %s at %ld,%ld-%ld,%ld, not %ld,%ld-%ld,%ld\n",
+                    DisplayName(kControls[row]).c_str(), rect.left, rect.top, rect.right,
+                    rect.bottom, expected.left, expected.top, expected.right, expected.bottom);
+      }
     }
   }
+  return places;
+}
+
+void CheckControls(const Form& form) {
+  current_step = "the controls";
+  bool texts = true;
+  for (std::size_t row = 0; row < kControls.size(); ++row) {
+    const auto& control = kControls[row];
+    HWND window = form.controls[row];
+    if (control.kind != ControlKind::TextBox && control.kind != ControlKind::PictureBox &&
+        GetText(window) != Widen(control.text)) {
+      texts = false;
+      std::printf("     %s reads \"%s\"\n", DisplayName(kControls[row]).c_str(), Narrow(GetText(window)).c_str());
+    }
+  }
+  // The window may still be settling into its maximised size; the layout
+  // follows each size it is given.
+  const auto deadline = Clock::now() + std::chrono::duration<double>(kStepSeconds);
+  while (!EveryControlInPlace(form, LayoutDpi(form), false) && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  const int dpi = LayoutDpi(form);
+  const bool places = EveryControlInPlace(form, dpi, true);
   Check(texts, "every caption, label and button reads as in the control table, blanks kept");
   Check(places, "every control in its place, twips at " + std::to_string(dpi) + " dpi");
 

@@ -413,6 +413,51 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"ShortAt200", {1200, 900}, 192, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The colours of a theme the user switches to while the window is open:
+// the texts on the tooltip background and the results are drawn in it at
+// the next paint, blue giving way to the theme's text where it would not
+// be readable.
+TEST_F(Form1Test, FollowsAChangeOfTheme) {
+  const int indices[] = {COLOR_INFOBK, COLOR_INFOTEXT, COLOR_BTNFACE, COLOR_BTNTEXT};
+  COLORREF saved[4];
+  for (int i = 0; i < 4; ++i) saved[i] = GetSysColor(indices[i]);
+  const COLORREF dark[4] = {RGB(0x2B, 0x2B, 0x2B), RGB(0xFF, 0xFF, 0xFF), RGB(0x20, 0x20, 0x20),
+                            RGB(0xEE, 0xEE, 0xEE)};
+  ASSERT_TRUE(SetSysColors(4, indices, dark));
+  struct Restore {
+    const int* indices;
+    const COLORREF* saved;
+    ~Restore() { SetSysColors(4, indices, saved); }
+  } restore{indices, saved};
+
+  struct Expected {
+    const char* name;
+    int index;
+    DWORD text;
+    DWORD back;
+  };
+  for (const Expected& each : {Expected{"Label1", 0, 0xFFFFFF, 0x2B2B2B},
+                               Expected{"Frame1", ui::kNoIndex, 0xFFFFFF, 0x2B2B2B},
+                               Expected{"Text13", ui::kNoIndex, 0xEEEEEE, 0x202020}}) {
+    SCOPED_TRACE(each.name);
+    HWND control = Control(RowOf(each.name, each.index));
+    if (std::string_view(each.name) == "Text13") SetWindowTextW(control, L"226.94175");
+    const Drawing drawing(control);
+    RECT client{};
+    GetClientRect(control, &client);
+    bool text = false;
+    bool back = false;
+    for (int y = 0; y < client.bottom; ++y) {
+      for (int x = 0; x < client.right; ++x) {
+        text = text || drawing.At(x, y) == each.text;
+        back = back || drawing.At(x, y) == each.back;
+      }
+    }
+    EXPECT_TRUE(text) << "text in the theme's colour";
+    EXPECT_TRUE(back) << "on the theme's background";
+  }
+}
+
 // A window resized by the window manager is fitted again.
 TEST_F(Form1Test, FitsAgainWhenResized) {
   SetWindowPos(form_->hwnd(), nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -25,13 +25,23 @@ void CoverWorkArea(HWND window) {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
   if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
-  // A maximised window is first restored, so that it maximises again over
-  // the new work area. The size it would be restored to is the work area
-  // too: where the window manager draws the window and does not maximise a
-  // window of fixed size (Wine's, under X11), it still covers the screen.
-  const bool shown = IsWindowVisible(window) != 0;
-  if (shown && IsZoomed(window)) ShowWindow(window, SW_SHOWNOACTIVATE);
   const RECT& work = monitor.rcWork;
+  if (IsWindowVisible(window)) {
+    // Already shown: a maximised window moves over the new work area, its
+    // borders outside it as when it was maximised, without taking the
+    // foreground from whatever the user is doing.
+    if (!IsZoomed(window)) return;
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+    SetWindowPos(window, nullptr, work.left - frame.right, work.top - frame.bottom,
+                 work.right - work.left + 2 * frame.right,
+                 work.bottom - work.top + 2 * frame.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  }
+  // The size it would be restored to is the work area too: where the window
+  // manager draws the window and does not maximise a window of fixed size
+  // (Wine's, under X11), it still covers the screen.
   SetWindowPos(window, nullptr, work.left, work.top, work.right - work.left,
                work.bottom - work.top, SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(window, SW_SHOWMAXIMIZED);

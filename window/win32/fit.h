@@ -16,8 +16,10 @@ UINT FittingDpi(HWND window, UINT display_dpi);
 // table at `dpi`.
 void SizeToTable(HWND window, UINT dpi);
 
-// Moves `window` over its monitor's work area and maximises it there: when
-// it is first shown, and again when the work area or the screen changes.
+// Shows `window` maximised over its monitor's work area; once shown, moves
+// it, if it is still maximised, over the work area as it is now (after a
+// change of the work area or the screen), keeping the foreground where it
+// is.
 void CoverWorkArea(HWND window);
 
 // Makes the maximised size in `info` (WM_GETMINMAXINFO, filled in by

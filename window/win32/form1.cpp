@@ -368,6 +368,7 @@ LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_DISPLAYCHANGE:
       if (IsWindowVisible(window_)) CoverWorkArea(window_);
+      Fit();
       return 0;
     case WM_SYSCOLORCHANGE:
       Repaint();

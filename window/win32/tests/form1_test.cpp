@@ -458,6 +458,33 @@ TEST_F(Form1Test, FollowsAChangeOfTheme) {
   }
 }
 
+// When the work area or the screen changes, the maximised window covers the
+// work area as it is then, and the table is fitted in it again.
+TEST_F(Form1Test, StaysOverTheWorkAreaWhenItChanges) {
+  form_->Show();
+  SendMessageW(form_->hwnd(), WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+  SendMessageW(form_->hwnd(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 1024));
+  EXPECT_TRUE(IsZoomed(form_->hwnd()));
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(form_->hwnd(), MONITOR_DEFAULTTOPRIMARY), &monitor));
+  RECT client{};
+  GetClientRect(form_->hwnd(), &client);
+  RECT on_screen = client;
+  MapWindowPoints(form_->hwnd(), nullptr, reinterpret_cast<POINT*>(&on_screen), 2);
+  const RECT& work = monitor.rcWork;
+  EXPECT_TRUE(on_screen.left >= work.left && on_screen.top >= work.top &&
+              on_screen.right <= work.right && on_screen.bottom <= work.bottom)
+      << "inside the work area";
+  EXPECT_GE(client.right, (work.right - work.left) * 3 / 4);
+  EXPECT_GE(client.bottom, (work.bottom - work.top) * 3 / 4);
+  for (std::size_t row = 0; row < kControls.size(); ++row) {
+    const RECT place = PlaceOf(Control(row), form_->hwnd());
+    EXPECT_TRUE(place.right <= client.right && place.bottom <= client.bottom)
+        << ui::DisplayName(kControls[row]);
+  }
+}
+
 // A window resized by the window manager is fitted again.
 TEST_F(Form1Test, FitsAgainWhenResized) {
   SetWindowPos(form_->hwnd(), nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -374,8 +374,9 @@ LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       Repaint();
       return 0;
     case WM_CLOSE:
-      // A close request, from the window manager, Alt+F4 or another
-      // program, ends the program as "ÇIKIŞ" does.
+      // A close request that reaches the window (Alt+F4 where the system
+      // passes it on, another program's WM_CLOSE, the installer's) ends the
+      // program as "ÇIKIŞ" does.
       Command1_Click();
       return 0;
     case WM_SYSCOMMAND:

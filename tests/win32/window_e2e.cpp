@@ -534,7 +534,7 @@ void CheckCloseRequests(const std::wstring& path) {
   };
   const std::vector<Request> requests = {
       {"WM_CLOSE, as another program asks", [](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); }},
-      {"SC_CLOSE, as the window manager's close and Alt+F4 arrive",
+      {"SC_CLOSE, the system command Alt+F4 becomes",
        [](HWND w) { PostMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
       {"Alt+F4",
        [](HWND w) {

@@ -225,6 +225,42 @@ int BackgroundIndex(const ControlRow& row) {
   return row.back == ui::Colour::InfoBackground ? COLOR_INFOBK : COLOR_BTNFACE;
 }
 
+// The message a wrong count brings, read from the screen: its text and its
+// button against what is drawn behind them.
+void CheckMessageBoxReadable(const Program& program, const Form& form, const char* theme) {
+  SetText(form.Field(1), L"x");
+  PressButton(form.Control("b1"));
+  HWND box = nullptr;
+  WaitFor(program, current_step + ": the message box appears", kStepSeconds,
+          [&] { return (box = FindMessageBox(program.pid())) != nullptr; });
+  HWND prompt = GetDlgItem(box, 0xFFFF);
+  HWND button = nullptr;
+  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (IsWindowVisible(child) && ClassName(child) == L"Button") button = child;
+  }
+  Require(prompt != nullptr && button != nullptr, current_step + ": the message box has a text and a button");
+  RECT face = ClientOnScreen(button);
+  InflateRect(&face, -3, -3);
+  // Drawn once its text stands out from its background.
+  Reading text;
+  Reading ok;
+  const auto deadline = Clock::now() + std::chrono::duration<double>(kStepSeconds);
+  do {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    text = Read(Capture(ClientOnScreen(prompt)));
+    ok = Read(Capture(face));
+  } while ((text.contrast < 1.5 || ok.contrast < 1.5) && Clock::now() < deadline);
+  char figure[48];
+  std::snprintf(figure, sizeof(figure), "%.1f:1 and %.1f:1", text.contrast, ok.contrast);
+  Check(text.contrast >= kLeastContrast && ok.contrast >= kLeastContrast,
+        std::string("the message box's text and button at least 4.5:1 in ") + theme + " (" +
+            figure + ")");
+  PostMessageW(button, BM_CLICK, 0, 0);
+  WaitFor(program, current_step + ": the message box closes", kStepSeconds,
+          [&] { return FindMessageBox(program.pid()) == nullptr; });
+}
+
 }  // namespace
 
 int DisplayDpi(HWND window) {
@@ -376,6 +412,7 @@ void CheckReadable(const std::wstring& path,
     if (theme.colours.empty()) {
       Check(described, "the labels and frame captions in their described colours");
     }
+    CheckMessageBoxReadable(program, form, theme.name);
     PressButton(form.Control("Command1"));
     Require(program.WaitForExit(kStepSeconds).has_value(), current_step + ": \"ÇIKIŞ\" ends it");
   }

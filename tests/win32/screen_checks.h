@@ -25,7 +25,8 @@ int LayoutDpi(const Form& form);
 // area and the dpi for the record.
 void CheckFit(const Form& form);
 
-// Every text of the window (labels, frame captions, buttons, fields) has at
+// Every text of the window (labels, frame captions, buttons, fields, and the
+// message a wrong count brings) has at
 // least 4.5:1 contrast against what is drawn behind it, measured from the
 // screen, in the current theme and in a dark and a high-contrast set of
 // system colours; in the default theme the labels and frame captions are in

@@ -5,6 +5,7 @@
 // checks what a user would see.
 //   velkari_e2e PROGRAM.exe CASES.tsv [--separator S] [--screenshot OUT.bmp]
 //   velkari_e2e PROGRAM.exe --start-only
+//   velkari_e2e PROGRAM.exe --fit       (the window, its controls and the fit only)
 // Paths may be Windows paths or host paths ("/..."), which Wine shows as Z:.
 // The checks are here, in the order the run makes them; harness.h holds what
 // they drive the program with. Any failed check fails the run, and the
@@ -26,6 +27,7 @@
 #include "calc/calculate_scores.h"
 #include "calc/memory_field_set.h"
 #include "harness.h"
+#include "screen_checks.h"
 #include "tests/win32/e2e_probe.h"
 #include "window/control_table.h"
 #include "window/win32/control_ids.h"
@@ -64,10 +66,13 @@ void CheckWindow(const Form& form) {
   GetClientRect(form.window, &client);
   MapWindowPoints(form.window, nullptr, reinterpret_cast<POINT*>(&client), 2);
   const RECT& work = monitor.rcWork;
+  std::printf("     screen %dx%d, work area %ldx%ld\n", GetSystemMetrics(SM_CXSCREEN),
+              GetSystemMetrics(SM_CYSCREEN), work.right - work.left, work.bottom - work.top);
   Check(client.left >= work.left - 8 && client.right <= work.right + 8 &&
+            client.top >= work.top && client.bottom <= work.bottom + 8 &&
             client.right - client.left >= work.right - work.left - 16 &&
             client.bottom - client.top >= (work.bottom - work.top) * 3 / 4,
-        "the client area fills the work area (" + std::to_string(client.right - client.left) + "x" +
+        "the client area fills the work area, and no more (" + std::to_string(client.right - client.left) + "x" +
             std::to_string(client.bottom - client.top) + ")");
 
   HWND owner = GetWindow(form.window, GW_OWNER);
@@ -145,22 +150,15 @@ void CheckSystemMenu(const Program& program, const Form& form) {
   CloseHandle(mapping);
 }
 
-void CheckControls(const Form& form) {
-  current_step = "the controls";
-  const int dpi = static_cast<int>(velkari::win32::WindowDpi(form.window));
-  bool texts = true;
+// Whether every control is in its place in twips at `dpi`; prints the ones
+// that are not when `report`.
+bool EveryControlInPlace(const Form& form, int dpi, bool report) {
   bool places = true;
   for (std::size_t row = 0; row < kControls.size(); ++row) {
     const auto& control = kControls[row];
-    HWND window = form.controls[row];
-    if (control.kind != ControlKind::TextBox && control.kind != ControlKind::PictureBox &&
-        GetText(window) != Widen(control.text)) {
-      texts = false;
-      std::printf("     %s reads \"%s\"\n", DisplayName(kControls[row]).c_str(), Narrow(GetText(window)).c_str());
-    }
     const velkari::ui::TwipRect place = velkari::ui::PlaceInWindow(control);
     RECT rect{};
-    GetWindowRect(window, &rect);
+    GetWindowRect(form.controls[row], &rect);
     MapWindowPoints(nullptr, form.window, reinterpret_cast<POINT*>(&rect), 2);
     const RECT expected{TwipsToPixels(place.left, dpi),
                         TwipsToPixels(place.top, dpi),
@@ -178,11 +176,36 @@ void CheckControls(const Form& form) {
     if (std::abs(rect.left - expected.left) > 1 || std::abs(rect.top - expected.top) > 1 ||
         std::abs(rect.right - expected.right) > 1 || !bottom_fits) {
       places = false;
-      std::printf("     %s at %ld,%ld-%ld,%ld, not %ld,%ld-%ld,%ld\n", DisplayName(kControls[row]).c_str(),
-                  rect.left, rect.top, rect.right, rect.bottom, expected.left, expected.top,
-                  expected.right, expected.bottom);
+      if (report) {
+        std::printf("     %s at %ld,%ld-%ld,%ld, not %ld,%ld-%ld,%ld\n",
+                    DisplayName(kControls[row]).c_str(), rect.left, rect.top, rect.right,
+                    rect.bottom, expected.left, expected.top, expected.right, expected.bottom);
+      }
     }
   }
+  return places;
+}
+
+void CheckControls(const Form& form) {
+  current_step = "the controls";
+  bool texts = true;
+  for (std::size_t row = 0; row < kControls.size(); ++row) {
+    const auto& control = kControls[row];
+    HWND window = form.controls[row];
+    if (control.kind != ControlKind::TextBox && control.kind != ControlKind::PictureBox &&
+        GetText(window) != Widen(control.text)) {
+      texts = false;
+      std::printf("     %s reads \"%s\"\n", DisplayName(kControls[row]).c_str(), Narrow(GetText(window)).c_str());
+    }
+  }
+  // The window may still be settling into its maximised size; the layout
+  // follows each size it is given.
+  const auto deadline = Clock::now() + std::chrono::duration<double>(kStepSeconds);
+  while (!EveryControlInPlace(form, LayoutDpi(form), false) && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  const int dpi = LayoutDpi(form);
+  const bool places = EveryControlInPlace(form, dpi, true);
   Check(texts, "every caption, label and button reads as in the control table, blanks kept");
   Check(places, "every control in its place, twips at " + std::to_string(dpi) + " dpi");
 
@@ -538,12 +561,87 @@ std::string UserSeparator() {
   return Narrow(separator);
 }
 
+// A second start while the program runs, minimised: it raises the running
+// window, restored, maximised and with the keyboard on it, and ends with
+// status 0 without a window of its own.
+void CheckSecondStart(const std::wstring& path, const Program& first, const Form& form) {
+  current_step = "a second start";
+  ShowWindow(form.window, SW_MINIMIZE);
+  WaitFor(first, "the window is minimised", kStepSeconds,
+          [&] { return IsIconic(form.window) != 0; });
+  Program second(path);
+  Require(second.started(), "the program starts a second time");
+  bool windowless = true;
+  const auto deadline = Clock::now() + std::chrono::duration<double>(kStartSeconds);
+  while (second.Running() && Clock::now() < deadline) {
+    if (FindVisible(second.pid(), velkari::win32::kForm1Class) != nullptr) windowless = false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const std::optional<DWORD> code = second.WaitForExit(1);
+  Check(code.has_value() && *code == 0,
+        "the second start ends with status 0 (" +
+            (code ? std::to_string(*code) : std::string("still running")) + ")");
+  Check(windowless, "without a window of its own");
+  WaitFor(first, "the running window comes back", kStepSeconds, [&] {
+    return IsIconic(form.window) == 0 && IsZoomed(form.window) != 0 &&
+           GetForegroundWindow() == form.window;
+  });
+  Check(true, "the running window is restored, maximised and in front");
+  WaitFor(first, "the keyboard is on the running window", kStepSeconds,
+          [&] { return form.RowOfWindow(FocusOf(form.window)) < kControls.size(); });
+  Check(true, "with the keyboard on " + form.NameOf(FocusOf(form.window)));
+  Check(TopLevelWindows(first.pid()).size() >= 1 && FindVisible(first.pid(), velkari::win32::kForm1Class) == form.window,
+        "one window, the same as before");
+}
+
+// The ways a close request reaches the window; each ends the program as
+// "ÇIKIŞ" does.
+void CheckCloseRequests(const std::wstring& path) {
+  struct Request {
+    const char* name;
+    std::function<void(HWND)> send;
+  };
+  const std::vector<Request> requests = {
+      {"WM_CLOSE, as another program asks", [](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); }},
+      {"SC_CLOSE, the system command Alt+F4 becomes",
+       [](HWND w) { PostMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"Alt+F4",
+       [](HWND w) {
+         SetForegroundWindow(w);
+         INPUT keys[4]{};
+         const WORD order[4][2] = {{VK_MENU, 0}, {VK_F4, 0}, {VK_F4, 1}, {VK_MENU, 1}};
+         for (int i = 0; i < 4; ++i) {
+           keys[i].type = INPUT_KEYBOARD;
+           keys[i].ki.wVk = order[i][0];
+           keys[i].ki.dwFlags = order[i][1] != 0 ? KEYEVENTF_KEYUP : 0;
+         }
+         SendInput(4, keys, sizeof(INPUT));
+       }},
+  };
+  for (const Request& request : requests) {
+    current_step = std::string("closing with ") + request.name;
+    current_program = nullptr;
+    Program program(path);
+    Require(program.started(), current_step + ": the program starts");
+    current_program = &program;
+    const Form form = FindForm(program);
+    WaitFor(program, current_step + ": the window has the keyboard", kStepSeconds,
+            [&] { return GetForegroundWindow() == form.window; });
+    request.send(form.window);
+    const std::optional<DWORD> code = program.WaitForExit(kStepSeconds);
+    Check(code.has_value() && *code == 0, std::string(request.name) +
+                                              " ends the program with exit code 0 (" +
+                                              (code ? std::to_string(*code) : "running") + ")");
+  }
+}
+
 struct Options {
   std::wstring program;
   std::wstring cases;
   std::string separator = ".";
   std::wstring screenshot;
   bool start_only = false;
+  bool fit_only = false;
 };
 
 void Run(const Options& options) {
@@ -559,9 +657,13 @@ void Run(const Options& options) {
     current_program = &program;
     const Form form = FindForm(program);
     CheckWindow(form);
-    if (!options.start_only) {
+    if (options.fit_only) {
+      CheckControls(form);
+      CheckFit(form);
+    } else if (!options.start_only) {
       CheckSystemMenu(program, form);
       CheckControls(form);
+      CheckFit(form);
       CheckAccessibleNames(form);
       CheckTabOrder(program, form);
       CheckKeys(program, form);
@@ -577,6 +679,7 @@ void Run(const Options& options) {
         }
       }
       CheckHostileInput(program, form, options.separator);
+      CheckSecondStart(options.program, program, form);
     }
     current_step = "\"ÇIKIŞ\"";
     for (int field = 1; field <= 8; ++field) SetText(form.Field(field), L"12");
@@ -586,18 +689,13 @@ void Run(const Options& options) {
     Check(code.value_or(1) == 0, "with exit code 0 (" + std::to_string(code.value_or(1)) + ")");
     Check(FindMessageBox(program.pid()) == nullptr, "without asking");
   }
-  if (options.start_only) return;
-  {
-    current_program = nullptr;
-    Program program(options.program);
-    Require(program.started(), "the program starts again");
-    current_program = &program;
-    const Form form = FindForm(program);
-    PostMessageW(form.window, WM_CLOSE, 0, 0);
-    const std::optional<DWORD> code = program.WaitForExit(kStepSeconds);
-    Check(code.has_value() && *code == 0,
-          "closing the window from the system ends it with exit code 0");
-  }
+  if (options.start_only || options.fit_only) return;
+  CheckReadable(options.program, [&](const Program& program, const Form& form) {
+    for (const Case& each : ReadCases(options.cases)) {
+      if (each.name == "worked example") RunCases(program, form, {each}, options.separator);
+    }
+  });
+  CheckCloseRequests(options.program);
 }
 
 }  // namespace
@@ -613,16 +711,20 @@ int wmain(int argc, wchar_t* argv[]) {
       options.screenshot = HostPath(Narrow(argv[++i]));
     } else if (arg == L"--start-only") {
       options.start_only = true;
+    } else if (arg == L"--fit") {
+      options.fit_only = true;
     } else if (options.program.empty()) {
       options.program = HostPath(Narrow(arg));
     } else {
       options.cases = HostPath(Narrow(arg));
     }
   }
-  if (options.program.empty() || (options.cases.empty() && !options.start_only)) {
+  if (options.program.empty() ||
+      (options.cases.empty() && !options.start_only && !options.fit_only)) {
     std::fprintf(stderr,
                  "usage: velkari_e2e PROGRAM.exe CASES.tsv [--separator S] [--screenshot OUT.bmp]\n"
-                 "       velkari_e2e PROGRAM.exe --start-only\n");
+                 "       velkari_e2e PROGRAM.exe --start-only\n"
+                 "       velkari_e2e PROGRAM.exe --fit\n");
     return 2;
   }
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

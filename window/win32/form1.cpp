@@ -12,10 +12,16 @@
 #include "window/win32/accessibility.h"
 #include "window/win32/control_ids.h"
 #include "window/win32/dpi.h"
+#include "window/win32/fit.h"
+#include "window/win32/fonts.h"
 #include "window/win32/form1_accessibility.h"
+#include "window/win32/frame_caption.h"
 #include "window/win32/picture_box.h"
 #include "window/win32/resource_ids.h"
+#include "window/win32/result_field.h"
+#include "window/win32/single_instance.h"
 #include "window/win32/system_menu.h"
+#include "window/win32/theme_colours.h"
 #include "window/win32/utf.h"
 
 namespace velkari::win32 {
@@ -34,18 +40,9 @@ constexpr wchar_t kOwnerClass[] = L"VelkariOwner";
 constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;
 constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
-// The system colour each of the table's system colours stands for, as a
-// text colour (`fore`) or a background.
-int SystemColourIndex(ui::Colour colour, bool fore) {
-  if (colour == ui::Colour::InfoBackground) return COLOR_INFOBK;
-  return fore ? COLOR_WINDOWTEXT : COLOR_WINDOW;
-}
-
-COLORREF ToColorRef(ui::Colour colour, bool fore) {
-  if (const std::optional<ui::Rgb> fixed = ui::FixedColour(colour)) {
-    return RGB(fixed->red, fixed->green, fixed->blue);
-  }
-  return GetSysColor(SystemColourIndex(colour, fore));
+// The system colour each of the table's background colours stands for.
+int BackgroundIndex(ui::Colour colour) {
+  return colour == ui::Colour::InfoBackground ? COLOR_INFOBK : COLOR_WINDOW;
 }
 
 // Backgrounds are system colours only, so every one is painted with a system
@@ -57,38 +54,6 @@ constexpr bool EveryBackgroundIsSystem() {
   return true;
 }
 static_assert(EveryBackgroundIsSystem(), "a fixed background colour needs a brush of its own");
-
-HBRUSH BackgroundBrush(ui::Colour colour) {
-  return GetSysColorBrush(SystemColourIndex(colour, false));
-}
-
-// "MS Sans Serif" is a bitmap face that does not scale; where its TrueType
-// successor is installed (every Windows since 2000), that one is used.
-const wchar_t* DesignFace() {
-  static const wchar_t* face = [] {
-    LOGFONTW wanted{};
-    wanted.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynW(wanted.lfFaceName, L"Microsoft Sans Serif", LF_FACESIZE);
-    bool found = false;
-    HDC screen = GetDC(nullptr);
-    EnumFontFamiliesExW(
-        screen, &wanted,
-        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
-          *reinterpret_cast<bool*>(found) = true;
-          return 0;
-        },
-        reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, screen);
-    return found ? L"Microsoft Sans Serif" : L"MS Sans Serif";
-  }();
-  return face;
-}
-
-HFONT MakeFont(ui::FontStyle style, UINT dpi) {
-  return CreateFontW(-PointsToPixels(style.points, dpi), 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL,
-                     FALSE, FALSE, FALSE, TURKISH_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, DesignFace());
-}
 
 // How tall `label`'s text stands in `font`, wrapped at `width` pixels as
 // the label wraps it.
@@ -166,7 +131,10 @@ Form1::Form1(HINSTANCE instance) : instance_(instance) {
   form_class.hInstance = instance;
   form_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(VELKARI_IDI_WINDOW_ICON));
   form_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-  form_class.hbrBackground = BackgroundBrush(ui::kFormBackground);
+  // A system colour's index rather than its brush: the class paints in the
+  // colour of the moment, through any change of theme.
+  form_class.hbrBackground =
+      reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(BackgroundIndex(ui::kFormBackground) + 1));
   form_class.lpszClassName = kForm1Class;
   RegisterClassExW(&form_class);
   RegisterPictureBoxClass(instance);
@@ -183,7 +151,9 @@ Form1::Form1(HINSTANCE instance) : instance_(instance) {
                   owner_, nullptr, instance, this);
 
   CreateControls();
-  Layout(WindowDpi(window_));
+  display_dpi_ = WindowDpi(window_);
+  SizeToTable(window_, display_dpi_);
+  Fit();
   SetPictures();
   Form_Load();
 }
@@ -210,12 +180,14 @@ void Form1::CreateControls() {
       case ControlKind::TextBox:
         // Any text of any length: the limit goes from 32767 to the largest.
         SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
+        if (!ui::TakesFocus(kControls[row])) DrawAsResult(control);
         break;
       case ControlKind::Frame:
         // Frames lie under the controls they hold. An unthemed group box
         // paints its caption in the frame's colour.
         SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         SetWindowTheme(control, L"", L"");
+        DrawAsFrame(control);
         break;
       default:
         break;
@@ -231,6 +203,7 @@ void Form1::CreateControls() {
 // A label in a frame whose last line would be cut grows, as far as the
 // frame reaches, to show it whole.
 void Form1::Layout(UINT dpi) {
+  layout_dpi_ = dpi;
   std::vector<HFONT> old_fonts;
   old_fonts.swap(fonts_);
   struct MadeFont {
@@ -262,7 +235,15 @@ void Form1::Layout(UINT dpi) {
     SetWindowPos(controls_[row], nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   for (HFONT font : old_fonts) DeleteObject(font);
+  SetPictureDpi(controls_[RowOf("Picture1")], dpi);
+  SetPictureDpi(controls_[RowOf("Picture2")], dpi);
   InvalidateRect(window_, nullptr, TRUE);
+}
+
+void Form1::Fit() {
+  if (controls_.back() == nullptr) return;  // not built yet
+  const UINT dpi = FittingDpi(window_, display_dpi_);
+  if (dpi != layout_dpi_) Layout(dpi);
 }
 
 void Form1::SetPictures() {
@@ -274,17 +255,7 @@ void Form1::NameControls() { NameForScreenReaders(window_, controls_); }
 
 void Form1::Show() {
   focus_ = b1_;
-  // The size it would be restored to is the work area too: where the window
-  // manager draws the window and does not maximise a window of fixed size
-  // (Wine's, under X11), it still covers the screen.
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof(monitor);
-  if (GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
-    const RECT& work = monitor.rcWork;
-    SetWindowPos(window_, nullptr, work.left, work.top, work.right - work.left,
-                 work.bottom - work.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  ShowWindow(window_, SW_SHOWMAXIMIZED);
+  CoverWorkArea(window_);
   SetFocus(b1_);
   UpdateWindow(window_);
   // Named once the window is on the screen: loading the accessibility
@@ -324,12 +295,18 @@ LRESULT CALLBACK Form1::WindowProc(HWND window, UINT message, WPARAM wparam, LPA
 
 LRESULT Form1::ControlColour(HDC dc, HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
   const std::size_t row = RowOfControl(control);
-  if (row >= kControls.size() || kControls[row].back == ui::Colour::System) {
+  if (row >= kControls.size()) return DefWindowProcW(window_, message, wparam, lparam);
+  TextColours colours{};
+  if (kControls[row].back == ui::Colour::InfoBackground) {
+    colours = OnInfoBackground(kControls[row].fore);
+  } else if (kControls[row].kind == ControlKind::TextBox && !ui::TakesFocus(kControls[row])) {
+    colours = OfResult();
+  } else {
     return DefWindowProcW(window_, message, wparam, lparam);
   }
-  SetTextColor(dc, ToColorRef(kControls[row].fore, true));
-  SetBkColor(dc, ToColorRef(kControls[row].back, false));
-  return reinterpret_cast<LRESULT>(BackgroundBrush(kControls[row].back));
+  SetTextColor(dc, colours.text);
+  SetBkColor(dc, colours.back);
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(colours.back_index));
 }
 
 void Form1::OnCommand(WPARAM wparam, LPARAM lparam) {
@@ -374,18 +351,44 @@ LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     case WM_DPICHANGED: {
+      display_dpi_ = HIWORD(wparam);
       const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
       SetWindowPos(window_, nullptr, suggested->left, suggested->top,
                    suggested->right - suggested->left, suggested->bottom - suggested->top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
-      Layout(HIWORD(wparam));
+      Fit();
       return 0;
     }
+    case WM_SIZE:
+      if (wparam != SIZE_MINIMIZED) Fit();
+      return 0;
+    case WM_GETMINMAXINFO:
+      DefWindowProcW(window, message, wparam, lparam);
+      MaximiseInWorkArea(window, reinterpret_cast<MINMAXINFO*>(lparam));
+      return 0;
+    case WM_SETTINGCHANGE:
+      if (wparam == SPI_SETWORKAREA && IsWindowVisible(window_)) CoverWorkArea(window_);
+      Repaint();
+      return 0;
+    case WM_DISPLAYCHANGE:
+      if (IsWindowVisible(window_)) CoverWorkArea(window_);
+      Fit();
+      return 0;
+    case WM_SYSCOLORCHANGE:
+      Repaint();
+      return 0;
     case WM_CLOSE:
-      // The title bar's close button, Alt+F4, and the installer before it
-      // replaces the program file: all end the program as "ÇIKIŞ" does.
+      // A close request that reaches the window (Alt+F4 where the system
+      // passes it on, another program's WM_CLOSE, the installer's) ends the
+      // program as "ÇIKIŞ" does.
       Command1_Click();
       return 0;
+    case WM_SYSCOMMAND:
+      if ((wparam & 0xFFF0) == SC_CLOSE) {
+        Command1_Click();
+        return 0;
+      }
+      break;
     case WM_DESTROY:
       for (HWND control : controls_) ClearAccessibleName(control);
       ClearAccessibleName(window_);
@@ -395,9 +398,19 @@ LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       window_ = nullptr;
       break;
     default:
+      if (message == ComeToFrontMessage()) {
+        ComeToFront(window_);
+        return 0;
+      }
       break;
   }
   return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// Every control draws in the colours of the moment at its next paint.
+void Form1::Repaint() {
+  for (HWND control : controls_) SendMessageW(control, WM_SYSCOLORCHANGE, 0, 0);
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void Form1::Form_Load() {

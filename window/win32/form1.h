@@ -48,8 +48,11 @@ class Form1 {
   void Command1_Click();
 
   void CreateControls();
-  // Places the controls and sets their fonts for `dpi`.
+  // Places the controls and sets their fonts and pictures for `dpi`.
   void Layout(UINT dpi);
+  // Lays the table out at the dpi that fits the client area as it is now.
+  void Fit();
+  void Repaint();
   void SetPictures();
   void NameControls();
   // The row of the control `control`, or kControls.size().
@@ -66,6 +69,8 @@ class Form1 {
   HWND command1_ = nullptr;
   HWND focus_ = nullptr;  // the focused control while the window is inactive
   std::vector<HFONT> fonts_;
+  UINT display_dpi_ = ui::kDesignDpi;  // the window's own
+  UINT layout_dpi_ = 0;                // the one the table is laid out at
   WindowFields fields_{window_, edits_};
 };
 

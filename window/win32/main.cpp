@@ -4,8 +4,11 @@
 #include <commctrl.h>
 
 #include "window/win32/form1.h"
+#include "window/win32/single_instance.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  // A second start raises the running window and ends.
+  if (!velkari::win32::BecomeTheRunningCopy()) return 0;
   // The common controls of version 6 (the manifest asks for them), for
   // Windows' own look.
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};

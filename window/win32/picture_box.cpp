@@ -13,6 +13,13 @@ struct Picture {
   SIZE size{};
 };
 
+constexpr wchar_t kDpiProperty[] = L"VelkariPictureDpi";
+
+UINT DpiOf(HWND box) {
+  const auto dpi = static_cast<UINT>(reinterpret_cast<UINT_PTR>(GetPropW(box, kDpiProperty)));
+  return dpi != 0 ? dpi : WindowDpi(box);
+}
+
 Picture* PictureOf(HWND box) {
   return reinterpret_cast<Picture*>(GetWindowLongPtrW(box, GWLP_USERDATA));
 }
@@ -69,9 +76,9 @@ void Draw(HWND box, HDC dc) {
   GetClientRect(box, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   if (const Picture* picture = PictureOf(box); picture != nullptr && picture->bitmap != nullptr) {
-    // The picture keeps its size in inches: scaled with the window's DPI,
+    // The picture keeps its size in inches: scaled with the layout's dpi,
     // drawn from the top left and cut off by the box.
-    const UINT dpi = WindowDpi(box);
+    const UINT dpi = DpiOf(box);
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(source, picture->bitmap);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
@@ -107,6 +114,7 @@ LRESULT CALLBACK PictureBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lp
       InvalidateRect(box, nullptr, FALSE);
       return 0;
     case WM_NCDESTROY:
+      RemovePropW(box, kDpiProperty);
       if (Picture* picture = PictureOf(box)) {
         if (picture->bitmap != nullptr) DeleteObject(picture->bitmap);
         delete picture;
@@ -138,6 +146,11 @@ void SetPicture(HWND box, HINSTANCE instance, int resource) {
     delete old;
   }
   SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(picture));
+  InvalidateRect(box, nullptr, TRUE);
+}
+
+void SetPictureDpi(HWND box, UINT dpi) {
+  SetPropW(box, kDpiProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(dpi)));
   InvalidateRect(box, nullptr, TRUE);
 }
 

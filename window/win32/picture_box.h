@@ -18,6 +18,10 @@ void RegisterPictureBoxClass(HINSTANCE instance);
 // resource that is missing or malformed leaves the box empty.
 void SetPicture(HWND box, HINSTANCE instance, int resource);
 
+// Draws the picture in `box` at `dpi` pixels to the inch, the dpi the window
+// lays its controls out at, instead of the window's own.
+void SetPictureDpi(HWND box, UINT dpi);
+
 // The size in pixels of the picture the box holds ({0, 0} when none), at
 // the image's own resolution, before scaling to the window's DPI.
 SIZE PictureSize(HWND box);

@@ -9,14 +9,18 @@
 #include <oleacc.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "window/control_table.h"
+#include "window/fit_scale.h"
 #include "window/win32/control_ids.h"
 #include "window/win32/dpi.h"
+#include "window/win32/fonts.h"
 #include "window/win32/form1.h"
 #include "window/win32/picture_box.h"
 #include "window/win32/tests/recording_prop_services.h"
+#include "window/win32/text_contrast.h"
 #include "window/win32/utf.h"
 #include "window/win32/window_fields.h"
 
@@ -83,9 +87,23 @@ RECT PlaceOf(HWND window, HWND parent) {
 RECT ExpectedPlace(const ControlRow& row, UINT window_dpi) {
   const ui::TwipRect place = ui::PlaceInWindow(row);
   const int dpi = static_cast<int>(window_dpi);
-  return {TwipsToPixels(place.left, dpi), TwipsToPixels(place.top, dpi),
-          TwipsToPixels(place.left + place.width, dpi),
-          TwipsToPixels(place.top + place.height, dpi)};
+  // Each place and size rounded on its own, as the window rounds them.
+  const int left = TwipsToPixels(place.left, dpi);
+  const int top = TwipsToPixels(place.top, dpi);
+  return {left, top, left + TwipsToPixels(place.width, dpi), top + TwipsToPixels(place.height, dpi)};
+}
+
+// Tells the window that its display now has `dpi`, suggesting a window
+// whose client area is `client` (by default the table's at that dpi, as
+// Windows scales a window that holds it).
+void ChangeDpi(HWND form, UINT dpi, std::optional<SIZE> client = std::nullopt) {
+  const ui::PixelSize table = ui::TableExtent(static_cast<int>(dpi));
+  const SIZE size = client.value_or(SIZE{table.width, table.height});
+  RECT window{0, 0, size.cx, size.cy};
+  AdjustWindowRectEx(&window, static_cast<DWORD>(GetWindowLongW(form, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongW(form, GWL_EXSTYLE)));
+  OffsetRect(&window, -window.left, -window.top);
+  SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&window));
 }
 
 // The row's name as a test name: "Label1(3)" becomes "Label13".
@@ -153,7 +171,13 @@ TEST_P(Form1RowTest, HasItsColours) {
       row().kind == ControlKind::TextBox && row().enabled ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
   const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
       form_->hwnd(), message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control())));
-  if (row().back == ui::Colour::InfoBackground) {
+  if (row().kind == ControlKind::TextBox && !row().enabled) {
+    // A result: the theme's button text on the button face, however faint
+    // the theme draws disabled text.
+    EXPECT_EQ(brush, GetSysColorBrush(COLOR_BTNFACE));
+    EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(GetTextColor(dc), GetSysColor(COLOR_BTNTEXT));
+  } else if (row().back == ui::Colour::InfoBackground) {
     EXPECT_EQ(brush, GetSysColorBrush(COLOR_INFOBK));
     EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_INFOBK));
     const ui::Rgb blue = ui::FixedColour(row().fore).value();
@@ -167,10 +191,7 @@ TEST_P(Form1RowTest, HasItsColours) {
 
 TEST_P(Form1RowTest, KeepsItsPlaceInTwipsAtAnotherDpi) {
   for (const UINT dpi : {144u, 96u}) {
-    RECT window{};
-    GetWindowRect(form_->hwnd(), &window);
-    SendMessageW(form_->hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
-                 reinterpret_cast<LPARAM>(&window));
+    ChangeDpi(form_->hwnd(), dpi);
     const RECT expected = ExpectedPlace(row(), dpi);
     const RECT place = PlaceOf(control(), form_->hwnd());
     EXPECT_EQ(place.left, expected.left) << dpi << " dpi";
@@ -211,10 +232,7 @@ TEST_F(Form1Test, WarnsWhereTheScoresComeFrom) {
 // and width.
 TEST_F(Form1Test, ShowsTheWholeTextOfTheLabelsInFrames) {
   for (const UINT dpi : {144u, 96u, 120u, 96u}) {
-    RECT window{};
-    GetWindowRect(form_->hwnd(), &window);
-    SendMessageW(form_->hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
-                 reinterpret_cast<LPARAM>(&window));
+    ChangeDpi(form_->hwnd(), dpi);
     for (std::size_t row = 0; row < kControls.size(); ++row) {
       if (kControls[row].kind != ControlKind::Label || kControls[row].parent.empty()) continue;
       HWND control = Control(row);
@@ -308,6 +326,175 @@ bool Near(DWORD got, DWORD want, int tolerance) {
       return false;
   }
   return true;
+}
+
+// Whether `control` shows its whole text in its font: every line of a label
+// wrapped at its width, a button's or a frame's caption on one line.
+bool ShowsItsWholeText(HWND control, ControlKind kind) {
+  RECT client{};
+  GetClientRect(control, &client);
+  const std::wstring text = Text(control);
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  RECT room = client;
+  UINT format = DT_CALCRECT | DT_NOPREFIX;
+  if (kind == ControlKind::Label) {
+    format |= DT_WORDBREAK | DT_EXPANDTABS;
+  } else {
+    format |= DT_SINGLELINE;
+    // A button's border and a frame's line and indent leave less room.
+    const int inset = kind == ControlKind::Frame ? metrics.tmHeight / 2 + 2 : 4;
+    InflateRect(&room, -inset, 0);
+  }
+  RECT needed{0, 0, room.right - room.left, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, format);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return needed.right <= room.right - room.left && needed.bottom <= client.bottom;
+}
+
+struct FitCase {
+  const char* name;
+  SIZE client;
+  UINT display_dpi;
+  bool shrinks;  // the table at the display's dpi does not fit
+};
+
+class Form1FitTest : public Form1Test, public ::testing::WithParamInterface<FitCase> {};
+
+// Where the table at the display's dpi does not fit the client area, it is
+// laid out at the largest dpi that fits, fonts and pictures too: every
+// control inside the client area, every text whole.
+TEST_P(Form1FitTest, LaysTheWholeTableOutAtTheLargestScaleThatFits) {
+  const FitCase& c = GetParam();
+  ChangeDpi(form_->hwnd(), c.display_dpi, c.client);
+  RECT client{};
+  GetClientRect(form_->hwnd(), &client);
+  ASSERT_EQ(client.right, c.client.cx) << "the window takes the suggested size";
+  ASSERT_EQ(client.bottom, c.client.cy) << "the window takes the suggested size";
+  const UINT dpi = static_cast<UINT>(
+      ui::LayoutDpi({client.right, client.bottom}, static_cast<int>(c.display_dpi)));
+  EXPECT_EQ(dpi < c.display_dpi, c.shrinks) << dpi << " dpi";
+  for (std::size_t row = 0; row < kControls.size(); ++row) {
+    SCOPED_TRACE(ui::DisplayName(kControls[row]));
+    const RECT place = PlaceOf(Control(row), form_->hwnd());
+    const RECT expected = ExpectedPlace(kControls[row], dpi);
+    EXPECT_EQ(place.left, expected.left);
+    EXPECT_EQ(place.top, expected.top);
+    EXPECT_EQ(place.right, expected.right);
+    EXPECT_TRUE(place.left >= 0 && place.top >= 0 && place.right <= client.right &&
+                place.bottom <= client.bottom)
+        << "inside the client area";
+    const ControlKind kind = kControls[row].kind;
+    if (kind == ControlKind::PictureBox) continue;
+    EXPECT_EQ(FontOf(Control(row)).lfHeight, -PointsToPixels(kControls[row].font.points, dpi));
+    if (kind == ControlKind::Label || kind == ControlKind::PushButton ||
+        kind == ControlKind::Frame) {
+      EXPECT_TRUE(ShowsItsWholeText(Control(row), kind)) << "\"" << Narrow(Text(Control(row)))
+                                                         << "\" whole at " << dpi << " dpi";
+    }
+  }
+  // The cap's yellow, 26 px from the top left at 96 dpi, where the layout's
+  // dpi puts it.
+  const Drawing cap(Control(RowOf("Picture2")));
+  const int at = MulDiv(26, static_cast<int>(dpi), 96);
+  EXPECT_TRUE(Near(cap.At(at, at), 0xFED100, 2)) << std::hex << cap.At(at, at);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClientAreas, Form1FitTest,
+    ::testing::Values(FitCase{"TheTableAt100", {794, 577}, 96, false},
+                      FitCase{"FitsAt150", {1200, 880}, 144, false},
+                      FitCase{"ShortAt125", {1000, 600}, 120, true},
+                      FitCase{"SvgaAt100", {800, 550}, 96, true},
+                      FitCase{"NarrowAt100", {700, 900}, 96, true},
+                      FitCase{"ShortAt200", {1200, 900}, 192, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The colours of a theme the user switches to while the window is open:
+// the texts on the tooltip background and the results are drawn in it at
+// the next paint, blue giving way to the theme's text where it would not
+// be readable.
+TEST_F(Form1Test, FollowsAChangeOfTheme) {
+  const int indices[] = {COLOR_INFOBK, COLOR_INFOTEXT, COLOR_BTNFACE, COLOR_BTNTEXT};
+  COLORREF saved[4];
+  for (int i = 0; i < 4; ++i) saved[i] = GetSysColor(indices[i]);
+  const COLORREF dark[4] = {RGB(0x2B, 0x2B, 0x2B), RGB(0xFF, 0xFF, 0xFF), RGB(0x20, 0x20, 0x20),
+                            RGB(0xEE, 0xEE, 0xEE)};
+  ASSERT_TRUE(SetSysColors(4, indices, dark));
+  struct Restore {
+    const int* indices;
+    const COLORREF* saved;
+    ~Restore() { SetSysColors(4, indices, saved); }
+  } restore{indices, saved};
+
+  struct Expected {
+    const char* name;
+    int index;
+    DWORD text;
+    DWORD back;
+  };
+  for (const Expected& each : {Expected{"Label1", 0, 0xFFFFFF, 0x2B2B2B},
+                               Expected{"Frame1", ui::kNoIndex, 0xFFFFFF, 0x2B2B2B},
+                               Expected{"Text13", ui::kNoIndex, 0xEEEEEE, 0x202020}}) {
+    SCOPED_TRACE(each.name);
+    HWND control = Control(RowOf(each.name, each.index));
+    if (std::string_view(each.name) == "Text13") SetWindowTextW(control, L"226.94175");
+    const Drawing drawing(control);
+    RECT client{};
+    GetClientRect(control, &client);
+    bool text = false;
+    bool back = false;
+    for (int y = 0; y < client.bottom; ++y) {
+      for (int x = 0; x < client.right; ++x) {
+        text = text || drawing.At(x, y) == each.text;
+        back = back || drawing.At(x, y) == each.back;
+      }
+    }
+    EXPECT_TRUE(text) << "text in the theme's colour";
+    EXPECT_TRUE(back) << "on the theme's background";
+  }
+}
+
+// When the work area or the screen changes, the maximised window covers the
+// work area as it is then, and the table is fitted in it again.
+TEST_F(Form1Test, StaysOverTheWorkAreaWhenItChanges) {
+  form_->Show();
+  SendMessageW(form_->hwnd(), WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+  SendMessageW(form_->hwnd(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 1024));
+  EXPECT_TRUE(IsZoomed(form_->hwnd()));
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(form_->hwnd(), MONITOR_DEFAULTTOPRIMARY), &monitor));
+  RECT client{};
+  GetClientRect(form_->hwnd(), &client);
+  RECT on_screen = client;
+  MapWindowPoints(form_->hwnd(), nullptr, reinterpret_cast<POINT*>(&on_screen), 2);
+  const RECT& work = monitor.rcWork;
+  EXPECT_TRUE(on_screen.left >= work.left && on_screen.top >= work.top &&
+              on_screen.right <= work.right && on_screen.bottom <= work.bottom)
+      << "inside the work area";
+  EXPECT_GE(client.right, (work.right - work.left) * 3 / 4);
+  EXPECT_GE(client.bottom, (work.bottom - work.top) * 3 / 4);
+  for (std::size_t row = 0; row < kControls.size(); ++row) {
+    const RECT place = PlaceOf(Control(row), form_->hwnd());
+    EXPECT_TRUE(place.right <= client.right && place.bottom <= client.bottom)
+        << ui::DisplayName(kControls[row]);
+  }
+}
+
+// A window resized by the window manager is fitted again.
+TEST_F(Form1Test, FitsAgainWhenResized) {
+  SetWindowPos(form_->hwnd(), nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT client{};
+  GetClientRect(form_->hwnd(), &client);
+  for (std::size_t row = 0; row < kControls.size(); ++row) {
+    const RECT place = PlaceOf(Control(row), form_->hwnd());
+    EXPECT_TRUE(place.right <= client.right && place.bottom <= client.bottom)
+        << ui::DisplayName(kControls[row]) << " inside " << client.right << "x" << client.bottom;
+  }
 }
 
 // Points of the two pictures (as ImageMagick reads the files), at the

@@ -19,7 +19,7 @@ build_packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-
 windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix nsis zip googletest)
 # What the tests need on top.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils locales
-  clang libclang-rt-14-dev valgrind python3 dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool
+  clang libclang-rt-dev valgrind python3 dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool
   python3-xlib openbox jwm xfwm4 icewm fluxbox metacity orca speech-dispatcher
   "${windows_packages[@]}" wine wine64 desktop-file-utils appstream lintian dpkg-dev file fakeroot)
 # The regional settings the window tests switch between.
@@ -103,7 +103,7 @@ case "${1:-}" in
     ctest --preset fuzz -L fuzz -j 2
     ;;
   fuzz)
-    ensure_packages "${build_packages[@]}" libgtest-dev clang libclang-rt-14-dev
+    ensure_packages "${build_packages[@]}" libgtest-dev clang libclang-rt-dev
     seconds=${2:-600}
     build fuzz -DVELKARI_FUZZ_SECONDS="$seconds"
     ctest --preset fuzz -L fuzz -j 2 --timeout $((seconds + 300))

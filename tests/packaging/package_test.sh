@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a configured build tree, unpacks it into an
 # empty root and checks what it holds: exactly the expected files, valid
-# desktop entry and metainfo, no lintian error, and a program that starts
-# from where it is installed.
+# desktop entry and metainfo, nothing lintian or AppStream reports even when
+# pedantic, no address that leads nowhere, and a program that starts from
+# where it is installed.
 #   package_test.sh BUILD-DIR
 set -euo pipefail
 build=$(readlink -f "$1")
@@ -26,13 +27,15 @@ expected="./usr/bin/velkari
 ./usr/share/icons/hicolor/32x32/apps/org.velkari.Velkari.png
 ./usr/share/icons/hicolor/scalable/apps/org.velkari.Velkari.svg
 ./usr/share/man/man1/velkari.1.gz
+./usr/share/man/tr/man1/velkari.1.gz
 ./usr/share/metainfo/org.velkari.Velkari.metainfo.xml"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
 check "the package holds exactly the expected files" '[ "$files" = "$expected" ]'
 [ "$files" = "$expected" ] || diff <(echo "$expected") <(echo "$files") || true
 
 control=$(dpkg-deb -f "$deb")
-check "it depends on the font" 'grep -q "^Depends:.*fonts-liberation2" <<<"$control"'
+check "it depends on the font as Debian 12 and 13 name it" \
+  'grep -qF "fonts-liberation (>= 1:2.1) | fonts-liberation2" <<<"$(grep ^Depends: <<<"$control")"'
 check "it depends on Qt from the shared libraries" 'grep -q "^Depends:.*libqt6widgets6" <<<"$control"'
 check "it recommends the Turkish Qt texts" 'grep -q "^Recommends:.*qt6-translations-l10n" <<<"$control"'
 
@@ -40,10 +43,21 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 check "desktop-file-validate passes" \
   'desktop-file-validate "$root/usr/share/applications/org.velkari.Velkari.desktop"'
-check "appstreamcli validate passes" \
-  'appstreamcli validate --no-net "$root/usr/share/metainfo/org.velkari.Velkari.metainfo.xml" >"$work/as.log" 2>&1 || { cat "$work/as.log"; false; }'
-check "lintian reports no error" \
-  'lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; false; }'
+check "appstreamcli validate --pedantic passes" \
+  'appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/org.velkari.Velkari.metainfo.xml" >"$work/as.log" 2>&1 || { cat "$work/as.log"; false; }'
+# lintian --fail-on does not cover pedantic tags, so any tag it prints fails.
+check "lintian --pedantic reports nothing" \
+  'lintian --pedantic -I --fail-on error,warning,info,pedantic "$deb" 2>&1 | grep -v "running with root privileges" >"$work/lintian.log";
+   [ ! -s "$work/lintian.log" ] || { cat "$work/lintian.log"; false; }'
+# Names reserved for examples (RFC 2606) lead nowhere: the project ships
+# none. The maintainer is whoever builds the package (packaging/CMakeLists.txt),
+# so that field and the changelog's signature line are left out.
+reserved='example\.(org|com|net)|\.(example|invalid|localhost)([^a-z0-9-]|$)'
+check "no address the project ships leads nowhere" \
+  '! { dpkg-deb -f "$deb" | grep -v "^Maintainer:"; zcat "$root"/usr/share/doc/velkari/changelog.gz | grep -v "^ -- ";
+       grep -raE --exclude=changelog.gz "$reserved" "$root"; } | grep -aE "$reserved"'
+check "the Turkish manual page reads without a warning" \
+  '[ -z "$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/tr/man1/velkari.1.gz" 2>&1 >/dev/null)" ]'
 
 # Resources are embedded: the installed program needs nothing from here.
 status=0
@@ -52,5 +66,5 @@ status=0
 check "the installed program starts and keeps running" '[ "$status" -eq 124 ]'
 check "and complains about nothing" '! grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints -e "^$" "$work/run.log"'
 
-echo "$((8 - failures)) passed, $failures failed"
+echo "$failures failed"
 [ "$failures" -eq 0 ]

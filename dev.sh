@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Set-up, build and run on Debian 12. Installs the Debian packages a step
+# Set-up, build and run on Debian 12 and 13 (so Pardus 23 and 25). Installs the Debian packages a step
 # needs when they are missing (through sudo unless already root).
 #
 #   ./dev.sh run        build and open the program
 #   ./dev.sh test       build and run every test
+#   ./dev.sh test-linux build and run the Linux program's tests alone
 #   ./dev.sh package    build the Debian package into build/package
 #   ./dev.sh windows    build velkari.exe, its zip, installer, source archive and SHA256SUMS into build/windows/dist
 #   ./dev.sh bench      build and run the benchmarks
@@ -17,11 +18,14 @@ build_packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-
   libxcb1-dev fonts-liberation2 qt6-translations-l10n)
 # What building the Windows program needs (its tests add Wine and Xvfb).
 windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix nsis zip googletest)
-# What the tests need on top.
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils locales
-  clang libclang-rt-dev valgrind python3 dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool
+# What the Linux program's tests need on top.
+linux_test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils locales
+  python3 dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool
   python3-xlib openbox jwm xfwm4 icewm fluxbox metacity orca speech-dispatcher
-  "${windows_packages[@]}" wine wine64 desktop-file-utils appstream lintian dpkg-dev file fakeroot)
+  desktop-file-utils appstream lintian dpkg-dev file fakeroot man-db)
+# What all the tests need: the sanitizers, fuzzing and the Windows program too.
+test_packages=("${linux_test_packages[@]}" clang libclang-rt-dev valgrind
+  "${windows_packages[@]}" wine wine64)
 # The regional settings the window tests switch between.
 test_locales=(en_US.UTF-8 tr_TR.UTF-8 de_DE.UTF-8 ar_EG.UTF-8)
 
@@ -101,6 +105,14 @@ case "${1:-}" in
     ctest --preset asan -j "$(job_count)"
     build fuzz -DVELKARI_FUZZ_SECONDS=60
     ctest --preset fuzz -L fuzz -j 2
+    ;;
+  test-linux)
+    # The Linux program's tests alone, warnings as errors: what CI runs on
+    # Debian 13 too (tools/debian13.sh).
+    ensure_packages "${build_packages[@]}" "${linux_test_packages[@]}"
+    ensure_locales "${test_locales[@]}"
+    build ci
+    ctest --preset ci -L 'calc|ui|e2e|package' -j "$(job_count)"
     ;;
   fuzz)
     ensure_packages "${build_packages[@]}" libgtest-dev clang libclang-rt-dev

@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Linux program on Debian 13, from a Debian 12 machine, as root (or
+# through sudo). CI runs it after ./dev.sh test; developers run it the same
+# way:
+#
+#   tools/debian13.sh [DEB]
+#
+# 1. Makes, once, a minimal Debian 13 root with `debootstrap --variant=minbase
+#    trixie` from the Debian mirror this machine's apt uses, and keeps it in
+#    the build tree (build/debian13-base); later runs reuse it.
+# 2. Developers' leg, in build/debian13-root (a copy of it, also kept): copies
+#    the source in and runs `./dev.sh test-linux` there, which installs what
+#    is missing, builds the `ci` preset (warnings are errors) and runs the
+#    calc, ui, e2e and Debian package tests.
+# 3. Users' leg, in a fresh copy of the bare root: installs DEB, the package
+#    built here on Debian 12 (default: build/package/velkari_*.deb, made or
+#    brought up to date by `./dev.sh package` first), the way a user would
+#    with apt, and opens its window under Xvfb.
+#
+# Each root gets /proc, /sys, /dev, /dev/pts, /dev/shm and a fresh /tmp while
+# it is used; they are unmounted on every exit path, and every process left
+# in a root is ended first. Set VELKARI_DEBIAN13_LEGS to "dev" or "user" to
+# run only one leg.
+set -euo pipefail
+cd "$(dirname "$(readlink -f "$0")")/.."
+source_dir=$PWD
+build_dir=$source_dir/build
+base=$build_dir/debian13-base
+dev_root=$build_dir/debian13-root
+user_root=$build_dir/debian13-user
+legs=${VELKARI_DEBIAN13_LEGS-dev user}
+
+# Both legs build what they test from the same commit time and maintainer as
+# the builds here (dev.sh, packaging/CMakeLists.txt); the copy in the root
+# has no git history to read them from.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git rev-parse --git-dir >/dev/null 2>&1; then
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+  export SOURCE_DATE_EPOCH
+fi
+if [ -z "${DEBEMAIL:-}" ] && git rev-parse --git-dir >/dev/null 2>&1; then
+  DEBFULLNAME=$(git log -1 --format=%an)
+  DEBEMAIL=$(git log -1 --format=%ae)
+  export DEBFULLNAME DEBEMAIL
+fi
+# The users' leg installs the package built here; it is built (or brought up
+# to date) as the user who runs this, before anything runs as root.
+if [ -z "${1:-}" ] && [[ " $legs " == *" user "* ]] && [ -z "${VELKARI_DEBIAN13_PACKAGED:-}" ]; then
+  bash "$source_dir/dev.sh" package
+  export VELKARI_DEBIAN13_PACKAGED=1
+fi
+if [ "$(id -u)" -ne 0 ]; then
+  exec sudo --preserve-env=CI,SOURCE_DATE_EPOCH,DEBFULLNAME,DEBEMAIL,VELKARI_DEBIAN13_LEGS,VELKARI_DEBIAN13_PACKAGED \
+    "$0" "$@"
+fi
+
+say() { printf 'debian13: %s\n' "$*"; }
+die() { say "$*" >&2; exit 1; }
+elapsed() { echo "$((SECONDS - $1)) s"; }
+
+# The URI of the Debian archive (not its security archive) that apt uses
+# here, from deb822 .sources files or the one-line sources.list format.
+debian_mirror() {
+  local codename file
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] || continue
+    awk -v suite="$codename" '
+      function flush() {
+        if (types ~ /(^| )deb( |$)/ && (" " suites " ") ~ (" " suite " ") && uris != "") {
+          split(uris, u, " "); print u[1]; found = 1; exit
+        }
+        types = suites = uris = ""
+      }
+      /^[ \t]*$/ { flush(); next }
+      /^[ \t]*#/ { next }
+      tolower($1) == "types:" { sub(/^[^:]*:[ \t]*/, ""); types = $0 }
+      tolower($1) == "suites:" { sub(/^[^:]*:[ \t]*/, ""); suites = $0 }
+      tolower($1) == "uris:" { sub(/^[^:]*:[ \t]*/, ""); uris = $0 }
+      END { if (!found) flush() }' "$file"
+  done
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$file" ] || continue
+    # deb [options] URI SUITE COMPONENTS...
+    sed -e 's/#.*//' -e 's/\[[^]]*\]//' "$file" |
+      awk -v suite="$codename" '$1 == "deb" && $3 == suite { print $2 }'
+  done
+}
+
+make_base() {
+  [ -f "$base/.velkari-base" ] && return
+  local mirror started=$SECONDS
+  mirror=$(debian_mirror | head -n 1)
+  [ -n "$mirror" ] || die "no Debian archive found in /etc/apt/sources.list.d/*.sources or sources.list"
+  command -v debootstrap >/dev/null || {
+    apt-get -o DPkg::Lock::Timeout=600 update
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends debootstrap
+  }
+  say "making a minimal Debian 13 root in $base"
+  rm -rf "$base.partial"
+  debootstrap --variant=minbase trixie "$base.partial" "$mirror" >"$build_dir/debian13-debootstrap.log" 2>&1 || {
+    tail -n 30 "$build_dir/debian13-debootstrap.log"; die "debootstrap failed"; }
+  # Services are never started inside the root.
+  printf '#!/bin/sh\nexit 101\n' >"$base.partial/usr/sbin/policy-rc.d"
+  chmod 755 "$base.partial/usr/sbin/policy-rc.d"
+  touch "$base.partial/.velkari-base"
+  mv "$base.partial" "$base"
+  say "minimal root made in $(elapsed "$started")"
+}
+
+mounted=()
+release_roots() {
+  local index root pid
+  # End what is still running inside a root (only processes whose root it is).
+  for root in "$dev_root" "$user_root"; do
+    for pid in $(ls /proc | grep -x '[0-9]*'); do
+      [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$root" ] && kill -9 "$pid" 2>/dev/null || true
+    done
+  done
+  for ((index = ${#mounted[@]} - 1; index >= 0; index--)); do
+    umount "${mounted[index]}" 2>/dev/null || umount -l "${mounted[index]}" || true
+  done
+  mounted=()
+}
+trap release_roots EXIT
+
+# mount_at TARGET MOUNT-ARGS...
+mount_at() {
+  mkdir -p "$1"
+  mount "${@:2}" "$1" || die "cannot mount $1"
+  mounted+=("$1")
+}
+
+mount_root() {
+  local root=$1
+  mount_at "$root/proc" -t proc proc
+  mount_at "$root/sys" -t sysfs -o ro sysfs
+  mount_at "$root/dev" --bind /dev
+  mount_at "$root/dev/pts" --bind /dev/pts
+  mount_at "$root/dev/shm" -t tmpfs tmpfs
+  mount_at "$root/tmp" -t tmpfs -o mode=1777 tmpfs
+  cp -L /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+}
+
+# in_root ROOT COMMAND...: runs COMMAND in ROOT with a clean environment.
+in_root() {
+  local root=$1 passed=() name
+  shift
+  for name in CI SOURCE_DATE_EPOCH DEBFULLNAME DEBEMAIL; do
+    [ -n "${!name:-}" ] && passed+=("$name=${!name}")
+  done
+  chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${passed[@]}" "$@"
+}
+
+# remove_root ROOT: deletes a root, but never through a mount still in it
+# (a bound /dev would take the machine's own with it).
+remove_root() {
+  if awk -v root="$1/" 'index($2 "/", root) == 1 { found = 1 } END { exit !found }' /proc/self/mounts; then
+    die "something is still mounted in $1; not removing it"
+  fi
+  rm -rf "$1"
+}
+
+dev_leg() {
+  local started=$SECONDS copy=$dev_root/root/velkari
+  [ -d "$dev_root" ] || { say "copying the minimal root to $dev_root"; cp -a "$base" "$dev_root"; }
+  # A fresh copy of the source; its build tree stays for the next run.
+  mkdir -p "$copy"
+  find "$copy" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
+  tar -C "$source_dir" --exclude=./build --exclude=./.git --exclude=__pycache__ \
+    --exclude=./fuzz/corpus-work -cf - . | tar -C "$copy" -xf -
+  mount_root "$dev_root"
+  say "developers' leg: ./dev.sh test-linux on Debian $(cat "$dev_root/etc/debian_version")"
+  in_root "$dev_root" bash -c 'cd /root/velkari && bash dev.sh test-linux' ||
+    die "developers' leg failed ($(elapsed "$started"))"
+  release_roots
+  say "developers' leg passed in $(elapsed "$started")"
+}
+
+user_leg() {
+  local started=$SECONDS deb=${1:-}
+  [ -n "$deb" ] || deb=$(ls -t "$build_dir"/package/velkari_*.deb 2>/dev/null | head -n 1)
+  [ -f "$deb" ] || die "no package ${deb:-in $build_dir/package}"
+  remove_root "$user_root"
+  cp -a "$base" "$user_root"
+  mount_root "$user_root"
+  cp "$deb" "$user_root/tmp/velkari.deb"
+  cp "$source_dir/tools/debian13_user_check.sh" "$user_root/tmp/"
+  say "users' leg: $(basename "$deb") on Debian $(cat "$user_root/etc/debian_version")"
+  in_root "$user_root" bash /tmp/debian13_user_check.sh /tmp/velkari.deb ||
+    die "users' leg failed ($(elapsed "$started"))"
+  release_roots
+  remove_root "$user_root"
+  say "users' leg passed in $(elapsed "$started")"
+}
+
+mkdir -p "$build_dir"
+make_base
+for leg in $legs; do
+  case "$leg" in
+    dev) dev_leg ;;
+    user) user_leg "${1:-}" ;;
+    *) die "unknown leg $leg (dev, user)" ;;
+  esac
+done

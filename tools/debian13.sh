@@ -109,10 +109,12 @@ make_base() {
 }
 
 mounted=()
+used_roots=()
 release_roots() {
   local index root pid
-  # End what is still running inside a root (only processes whose root it is).
-  for root in "$dev_root" "$user_root"; do
+  # End what is still running inside a root this run used (only processes
+  # whose root it is).
+  for root in "${used_roots[@]}"; do
     for pid in $(ls /proc | grep -x '[0-9]*'); do
       [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$root" ] && kill -9 "$pid" 2>/dev/null || true
     done
@@ -121,6 +123,7 @@ release_roots() {
     umount "${mounted[index]}" 2>/dev/null || umount -l "${mounted[index]}" || true
   done
   mounted=()
+  used_roots=()
 }
 trap release_roots EXIT
 
@@ -133,6 +136,7 @@ mount_at() {
 
 mount_root() {
   local root=$1
+  used_roots+=("$root")
   mount_at "$root/proc" -t proc proc
   mount_at "$root/sys" -t sysfs -o ro sysfs
   mount_at "$root/dev" --bind /dev

@@ -31,12 +31,13 @@ test_locales=(en_US.UTF-8 tr_TR.UTF-8 de_DE.UTF-8 ar_EG.UTF-8)
 
 # Packages, archives and generated pages carry this time instead of the
 # build's, so two builds of one commit are the same byte for byte: the last
-# commit's time in a git checkout, else the date of the newest changelog entry.
+# commit's time in a git checkout, else noon (UTC) of the release date set in
+# CMakeLists.txt, the time the package's changelog gives too.
 source_date() {
   if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]; then
     git log -1 --format=%ct
   else
-    date -d "$(sed -n 's/^ -- .*>\{0,1\}  //p' packaging/changelog.in | head -n 1)" +%s
+    date -u -d "$(sed -n 's/^set(VELKARI_RELEASE_DATE \(.*\))$/\1/p' CMakeLists.txt) 12:00" +%s
   fi
 }
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then

@@ -29,7 +29,7 @@ check "the package is installed" \
 check "its font is installed" \
   'ls /usr/share/fonts/truetype/liberation*/LiberationSans-Regular.ttf >/dev/null'
 check "its Turkish manual page is installed" '[ -f /usr/share/man/tr/man1/velkari.1.gz ]'
-check "its desktop entry is installed" '[ -f /usr/share/applications/org.velkari.Velkari.desktop ]'
+check "its desktop entry is installed" '[ -f /usr/share/applications/org.velkari.velkari.desktop ]'
 
 work=$(mktemp -d)
 children=()

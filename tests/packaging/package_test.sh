@@ -21,14 +21,14 @@ deb=$(ls "$work"/out/velkari_*.deb)
 echo "package: $(basename "$deb")"
 
 expected="./usr/bin/velkari
-./usr/share/applications/org.velkari.Velkari.desktop
+./usr/share/applications/org.velkari.velkari.desktop
 ./usr/share/doc/velkari/changelog.gz
 ./usr/share/doc/velkari/copyright
-./usr/share/icons/hicolor/32x32/apps/org.velkari.Velkari.png
-./usr/share/icons/hicolor/scalable/apps/org.velkari.Velkari.svg
+./usr/share/icons/hicolor/32x32/apps/org.velkari.velkari.png
+./usr/share/icons/hicolor/scalable/apps/org.velkari.velkari.svg
 ./usr/share/man/man1/velkari.1.gz
 ./usr/share/man/tr/man1/velkari.1.gz
-./usr/share/metainfo/org.velkari.Velkari.metainfo.xml"
+./usr/share/metainfo/org.velkari.velkari.metainfo.xml"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
 check "the package holds exactly the expected files" '[ "$files" = "$expected" ]'
 [ "$files" = "$expected" ] || diff <(echo "$expected") <(echo "$files") || true
@@ -42,12 +42,30 @@ check "it recommends the Turkish Qt texts" 'grep -q "^Recommends:.*qt6-translati
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 check "desktop-file-validate passes" \
-  'desktop-file-validate "$root/usr/share/applications/org.velkari.Velkari.desktop"'
-check "appstreamcli validate --pedantic passes" \
-  'appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/org.velkari.Velkari.metainfo.xml" >"$work/as.log" 2>&1 || { cat "$work/as.log"; false; }'
+  'desktop-file-validate "$root/usr/share/applications/org.velkari.velkari.desktop"'
+# The project has no home page, and AppStream 1.0 (Debian 13) warns of a
+# missing one unless told that the component has none, which is what its
+# --override of url-homepage-missing is for; AppStream 0.16 (Debian 12)
+# knows no such tag. Anything it reports fails the test but 1.0's notes (I:) on that
+# and on developer_name, which 0.16 needs and 1.0 still reads.
+metainfo="$root/usr/share/metainfo/org.velkari.velkari.metainfo.xml"
+appstream_known='^I: [^ ]*: (url-homepage-missing|developer-name-tag-deprecated|developer-info-missing)$'
+no_homepage=--override=url-homepage-missing=info
+if [[ "$(appstreamcli validate --no-net $no_homepage "$metainfo" 2>&1 || true)" == *"is not recognized"* ]]; then
+  no_homepage=
+fi
+check "appstreamcli validate --pedantic passes and reports nothing else" \
+  'appstreamcli validate --pedantic --no-net $no_homepage "$metainfo" >"$work/as.log" 2>&1 &&
+   ! grep -E "^[EWIP]: " "$work/as.log" | grep -vE "$appstream_known" ||
+   { cat "$work/as.log"; false; }'
 # lintian --fail-on does not cover pedantic tags, so any tag it prints fails.
+# Debian 13's lintian runs the AppStream validation again, without a way to
+# say there is no home page; the check above is that validation, stricter.
 check "lintian --pedantic reports nothing" \
-  'lintian --pedantic -I --fail-on error,warning,info,pedantic "$deb" 2>&1 | grep -v "running with root privileges" >"$work/lintian.log";
+  'lintian --pedantic -I --fail-on error,warning,info,pedantic "$deb" 2>&1 |
+     grep -v -e "running with root privileges" \
+       -e "^W: velkari: appstream-metadata-validation-failed Problems reported by \"appstreamcli validate-tree\".$" \
+       >"$work/lintian.log";
    [ ! -s "$work/lintian.log" ] || { cat "$work/lintian.log"; false; }'
 # Names reserved for examples (RFC 2606) lead nowhere: the project ships
 # none. The maintainer is whoever builds the package (packaging/CMakeLists.txt),

@@ -139,8 +139,13 @@ mount_root() {
   used_roots+=("$root")
   mount_at "$root/proc" -t proc proc
   mount_at "$root/sys" -t sysfs -o ro sysfs
+  # The binds are made private at once: where the machine's mounts are shared
+  # (systemd's default), what is mounted below them here (the root's own
+  # /dev/shm) would otherwise appear on the machine's /dev too.
   mount_at "$root/dev" --bind /dev
+  mount --make-private "$root/dev"
   mount_at "$root/dev/pts" --bind /dev/pts
+  mount --make-private "$root/dev/pts"
   mount_at "$root/dev/shm" -t tmpfs tmpfs
   mount_at "$root/tmp" -t tmpfs -o mode=1777 tmpfs
   cp -L /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true

@@ -17,19 +17,24 @@
 #    built here on Debian 12 (default: build/package/velkari_*.deb, made or
 #    brought up to date by `./dev.sh package` first), the way a user would
 #    with apt, and opens its window under Xvfb.
+# 4. The same users' leg on a minimal Debian 12 root (build/debian12-base,
+#    made once the same way), so the one package is proven on both releases,
+#    each picking its own alternative of the font dependency.
 #
 # Each root gets /proc, /sys, /dev, /dev/pts, /dev/shm and a fresh /tmp while
 # it is used; they are unmounted on every exit path, and every process left
-# in a root is ended first. Set VELKARI_DEBIAN13_LEGS to "dev" or "user" to
-# run only one leg.
+# in a root is ended first. Set VELKARI_DEBIAN13_LEGS to some of "dev user
+# user12" to run only those legs.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 source_dir=$PWD
 build_dir=$source_dir/build
-base=$build_dir/debian13-base
 dev_root=$build_dir/debian13-root
-user_root=$build_dir/debian13-user
-legs=${VELKARI_DEBIAN13_LEGS-dev user}
+legs=${VELKARI_DEBIAN13_LEGS-dev user user12}
+# The Debian release of each code name used here.
+declare -A release_of=([trixie]=13 [bookworm]=12)
+# base_of SUITE: where the minimal root of SUITE is kept.
+base_of() { echo "$build_dir/debian${release_of[$1]}-base"; }
 
 # Both legs build what they test from the same commit time and maintainer as
 # the builds here (dev.sh, packaging/CMakeLists.txt); the copy in the root
@@ -45,7 +50,7 @@ if [ -z "${DEBEMAIL:-}" ] && git rev-parse --git-dir >/dev/null 2>&1; then
 fi
 # The users' leg installs the package built here; it is built (or brought up
 # to date) as the user who runs this, before anything runs as root.
-if [ -z "${1:-}" ] && [[ " $legs " == *" user "* ]] && [ -z "${VELKARI_DEBIAN13_PACKAGED:-}" ]; then
+if [ -z "${1:-}" ] && [[ " $legs " == *" user"* ]] && [ -z "${VELKARI_DEBIAN13_PACKAGED:-}" ]; then
   bash "$source_dir/dev.sh" package
   export VELKARI_DEBIAN13_PACKAGED=1
 fi
@@ -87,19 +92,21 @@ debian_mirror() {
   done
 }
 
+# make_base SUITE: a minimal root of SUITE, made once and kept.
 make_base() {
+  local suite=$1 base mirror started=$SECONDS
+  base=$(base_of "$suite")
   [ -f "$base/.velkari-base" ] && return
-  local mirror started=$SECONDS
   mirror=$(debian_mirror | head -n 1)
   [ -n "$mirror" ] || die "no Debian archive found in /etc/apt/sources.list.d/*.sources or sources.list"
   command -v debootstrap >/dev/null || {
     apt-get -o DPkg::Lock::Timeout=600 update
     DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends debootstrap
   }
-  say "making a minimal Debian 13 root in $base"
+  say "making a minimal Debian ${release_of[$suite]} root in $base"
   rm -rf "$base.partial"
-  debootstrap --variant=minbase trixie "$base.partial" "$mirror" >"$build_dir/debian13-debootstrap.log" 2>&1 || {
-    tail -n 30 "$build_dir/debian13-debootstrap.log"; die "debootstrap failed"; }
+  debootstrap --variant=minbase "$suite" "$base.partial" "$mirror" >"$base-debootstrap.log" 2>&1 || {
+    tail -n 30 "$base-debootstrap.log"; die "debootstrap $suite failed"; }
   # Services are never started inside the root.
   printf '#!/bin/sh\nexit 101\n' >"$base.partial/usr/sbin/policy-rc.d"
   chmod 755 "$base.partial/usr/sbin/policy-rc.d"
@@ -173,7 +180,8 @@ remove_root() {
 
 dev_leg() {
   local started=$SECONDS copy=$dev_root/root/velkari
-  [ -d "$dev_root" ] || { say "copying the minimal root to $dev_root"; cp -a "$base" "$dev_root"; }
+  make_base trixie
+  [ -d "$dev_root" ] || { say "copying the minimal root to $dev_root"; cp -a "$(base_of trixie)" "$dev_root"; }
   # A fresh copy of the source; its build tree stays for the next run.
   mkdir -p "$copy"
   find "$copy" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
@@ -187,12 +195,15 @@ dev_leg() {
   say "developers' leg passed in $(elapsed "$started")"
 }
 
+# user_leg SUITE [DEB]
 user_leg() {
-  local started=$SECONDS deb=${1:-}
+  local suite=$1 started=$SECONDS deb=${2:-} user_root
+  user_root=$build_dir/debian${release_of[$suite]}-user
   [ -n "$deb" ] || deb=$(ls -t "$build_dir"/package/velkari_*.deb 2>/dev/null | head -n 1)
   [ -f "$deb" ] || die "no package ${deb:-in $build_dir/package}"
+  make_base "$suite"
   remove_root "$user_root"
-  cp -a "$base" "$user_root"
+  cp -a "$(base_of "$suite")" "$user_root"
   mount_root "$user_root"
   cp "$deb" "$user_root/tmp/velkari.deb"
   cp "$source_dir/tools/debian13_user_check.sh" "$user_root/tmp/"
@@ -205,11 +216,11 @@ user_leg() {
 }
 
 mkdir -p "$build_dir"
-make_base
 for leg in $legs; do
   case "$leg" in
     dev) dev_leg ;;
-    user) user_leg "${1:-}" ;;
-    *) die "unknown leg $leg (dev, user)" ;;
+    user) user_leg trixie "${1:-}" ;;
+    user12) user_leg bookworm "${1:-}" ;;
+    *) die "unknown leg $leg (dev, user, user12)" ;;
   esac
 done

@@ -24,7 +24,8 @@
 # Each root gets /proc, /sys, /dev, /dev/pts, /dev/shm and a fresh /tmp while
 # it is used; they are unmounted on every exit path, and every process left
 # in a root is ended first. Set VELKARI_DEBIAN13_LEGS to some of "dev user
-# user12" to run only those legs.
+# user12" to run only those legs; "full" runs the whole `./dev.sh test` (the
+# Windows program, sanitizers and fuzzing too) in the developers' root.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 source_dir=$PWD
@@ -178,8 +179,9 @@ remove_root() {
   rm -rf "$1"
 }
 
+# dev_leg DEV-SH-COMMAND
 dev_leg() {
-  local started=$SECONDS copy=$dev_root/root/velkari
+  local command=$1 started=$SECONDS copy=$dev_root/root/velkari
   make_base trixie
   [ -d "$dev_root" ] || { say "copying the minimal root to $dev_root"; cp -a "$(base_of trixie)" "$dev_root"; }
   # A fresh copy of the source; its build tree stays for the next run.
@@ -188,8 +190,8 @@ dev_leg() {
   tar -C "$source_dir" --exclude=./build --exclude=./.git --exclude=__pycache__ \
     --exclude=./fuzz/corpus-work -cf - . | tar -C "$copy" -xf -
   mount_root "$dev_root"
-  say "developers' leg: ./dev.sh test-linux on Debian $(cat "$dev_root/etc/debian_version")"
-  in_root "$dev_root" bash -c 'cd /root/velkari && bash dev.sh test-linux' ||
+  say "developers' leg: ./dev.sh $command on Debian $(cat "$dev_root/etc/debian_version")"
+  in_root "$dev_root" bash -c 'cd /root/velkari && bash dev.sh "$1"' dev-leg "$command" ||
     die "developers' leg failed ($(elapsed "$started"))"
   release_roots
   say "developers' leg passed in $(elapsed "$started")"
@@ -218,9 +220,10 @@ user_leg() {
 mkdir -p "$build_dir"
 for leg in $legs; do
   case "$leg" in
-    dev) dev_leg ;;
+    dev) dev_leg test-linux ;;
+    full) dev_leg test ;;
     user) user_leg trixie "${1:-}" ;;
     user12) user_leg bookworm "${1:-}" ;;
-    *) die "unknown leg $leg (dev, user, user12)" ;;
+    *) die "unknown leg $leg (dev, full, user, user12)" ;;
   esac
 done

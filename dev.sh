@@ -96,7 +96,7 @@ case "${1:-}" in
     ensure_packages "${build_packages[@]}" "${test_packages[@]}"
     ensure_locales "${test_locales[@]}"
     build "$(preset)"
-    ctest --preset "$(preset)" -j "$(job_count)"
+    ctest --preset "$(preset)" -j "$(job_count)" ${VELKARI_TESTS_LEFT_OUT:+-E "$VELKARI_TESTS_LEFT_OUT"}
     # The Windows program, cross-built, and its tests under Wine.
     build windows
     ctest --preset windows
@@ -109,11 +109,13 @@ case "${1:-}" in
     ;;
   test-linux)
     # The Linux program's tests alone, warnings as errors: what CI runs on
-    # Debian 13 too (tools/debian13.sh).
+    # Debian 13 too (tools/debian13.sh). VELKARI_TESTS_LEFT_OUT, a CTest
+    # pattern, names tests a release cannot run yet (here and in `test`).
     ensure_packages "${build_packages[@]}" "${linux_test_packages[@]}"
     ensure_locales "${test_locales[@]}"
     build ci
-    ctest --preset ci -L 'calc|ui|e2e|package' -j "$(job_count)"
+    ctest --preset ci -L 'calc|ui|e2e|package' -j "$(job_count)" \
+      ${VELKARI_TESTS_LEFT_OUT:+-E "$VELKARI_TESTS_LEFT_OUT"}
     ;;
   fuzz)
     ensure_packages "${build_packages[@]}" libgtest-dev clang libclang-rt-dev

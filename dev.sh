@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Set-up, build and run on Debian 12. Installs the Debian packages a step
+# Set-up, build and run on Debian 12 and 13 (so Pardus 23 and 25). Installs the Debian packages a step
 # needs when they are missing (through sudo unless already root).
 #
 #   ./dev.sh run        build and open the program
 #   ./dev.sh test       build and run every test
+#   ./dev.sh test-linux build and run the Linux program's tests alone
 #   ./dev.sh package    build the Debian package into build/package
 #   ./dev.sh windows    build velkari.exe, its zip, installer, source archive and SHA256SUMS into build/windows/dist
 #   ./dev.sh bench      build and run the benchmarks
@@ -17,22 +18,26 @@ build_packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-
   libxcb1-dev fonts-liberation2 qt6-translations-l10n)
 # What building the Windows program needs (its tests add Wine and Xvfb).
 windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix nsis zip googletest)
-# What the tests need on top.
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils locales
-  clang libclang-rt-14-dev valgrind python3 dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool
+# What the Linux program's tests need on top.
+linux_test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils locales
+  python3 dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool
   python3-xlib openbox jwm xfwm4 icewm fluxbox metacity orca speech-dispatcher
-  "${windows_packages[@]}" wine wine64 desktop-file-utils appstream lintian dpkg-dev file fakeroot)
+  desktop-file-utils appstream lintian dpkg-dev file fakeroot man-db)
+# What all the tests need: the sanitizers, fuzzing and the Windows program too.
+test_packages=("${linux_test_packages[@]}" clang libclang-rt-dev valgrind
+  "${windows_packages[@]}" wine wine64)
 # The regional settings the window tests switch between.
 test_locales=(en_US.UTF-8 tr_TR.UTF-8 de_DE.UTF-8 ar_EG.UTF-8)
 
 # Packages, archives and generated pages carry this time instead of the
 # build's, so two builds of one commit are the same byte for byte: the last
-# commit's time in a git checkout, else the date of the newest changelog entry.
+# commit's time in a git checkout, else noon (UTC) of the release date set in
+# CMakeLists.txt, the time the package's changelog gives too.
 source_date() {
   if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]; then
     git log -1 --format=%ct
   else
-    date -d "$(sed -n 's/^ -- .*>\{0,1\}  //p' packaging/changelog.in | head -n 1)" +%s
+    date -u -d "$(sed -n 's/^set(VELKARI_RELEASE_DATE \(.*\))$/\1/p' CMakeLists.txt) 12:00" +%s
   fi
 }
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
@@ -91,7 +96,7 @@ case "${1:-}" in
     ensure_packages "${build_packages[@]}" "${test_packages[@]}"
     ensure_locales "${test_locales[@]}"
     build "$(preset)"
-    ctest --preset "$(preset)" -j "$(job_count)"
+    ctest --preset "$(preset)" -j "$(job_count)" ${VELKARI_TESTS_LEFT_OUT:+-E "$VELKARI_TESTS_LEFT_OUT"}
     # The Windows program, cross-built, and its tests under Wine.
     build windows
     ctest --preset windows
@@ -102,8 +107,18 @@ case "${1:-}" in
     build fuzz -DVELKARI_FUZZ_SECONDS=60
     ctest --preset fuzz -L fuzz -j 2
     ;;
+  test-linux)
+    # The Linux program's tests alone, warnings as errors: what CI runs on
+    # Debian 13 too (tools/debian13.sh). VELKARI_TESTS_LEFT_OUT, a CTest
+    # pattern, names tests a release cannot run yet (here and in `test`).
+    ensure_packages "${build_packages[@]}" "${linux_test_packages[@]}"
+    ensure_locales "${test_locales[@]}"
+    build ci
+    ctest --preset ci -L 'calc|ui|e2e|package' -j "$(job_count)" \
+      ${VELKARI_TESTS_LEFT_OUT:+-E "$VELKARI_TESTS_LEFT_OUT"}
+    ;;
   fuzz)
-    ensure_packages "${build_packages[@]}" libgtest-dev clang libclang-rt-14-dev
+    ensure_packages "${build_packages[@]}" libgtest-dev clang libclang-rt-dev
     seconds=${2:-600}
     build fuzz -DVELKARI_FUZZ_SECONDS="$seconds"
     ctest --preset fuzz -L fuzz -j 2 --timeout $((seconds + 300))

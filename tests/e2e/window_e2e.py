@@ -91,7 +91,8 @@ class Window:
         return found
 
     def alerts(self):
-        return [node for node in self.descendants(self.app) if node.getRoleName() == "alert"]
+        return [node for node in self.descendants(self.app)
+                if node.getRole() == self.pyatspi.ROLE_ALERT]
 
     def read(self, name):
         """What a screen reader reads in field `name`."""
@@ -172,23 +173,26 @@ def check_placement(session, window, x_window, managed):
 
 
 def check_accessible_tree(session, window):
+    # Roles are compared as AT-SPI's numbers: their names change between
+    # releases ("push button" became "button").
+    role = window.pyatspi
     nodes = session.wait_for(
         "the window's fields are on the accessibility bus",
-        lambda: [n for n in window.descendants(window.app) if n.getRoleName() == "text"]
+        lambda: [n for n in window.descendants(window.app) if n.getRole() == role.ROLE_TEXT]
         and window.descendants(window.app))
-    window.fields = {n.name: n for n in nodes if n.getRoleName() == "text"}
-    window.buttons = {n.name: n for n in nodes if n.getRoleName() == "push button"}
+    window.fields = {n.name: n for n in nodes if n.getRole() == role.ROLE_TEXT}
+    window.buttons = {n.name: n for n in nodes if n.getRole() == role.ROLE_PUSH_BUTTON}
     session.require(sorted(window.fields) == sorted(FIELD_NAMES),
                     "every field is named by row and column")
     session.require({"Hesapla ", "ÇIKIŞ"} <= set(window.buttons), "both buttons are named")
-    pictures = {n.name: n.description for n in nodes if n.getRoleName() == "image"}
+    pictures = {n.name: n.description for n in nodes if n.getRole() == role.ROLE_IMAGE}
     session.check(set(pictures) == {"Kep", "Kronometre"} and all(pictures.values()),
                   "the pictures are described images (%s)" % pictures)
-    frames = [n.name for n in nodes if n.getRoleName() == "frame"]
+    frames = [n.name for n in nodes if n.getRole() == role.ROLE_FRAME]
     session.check(frames == [SPOKEN_TITLE],
                   "the window is a frame named to read aloud (%s)" % frames)
     # Qt gives groups the AT-SPI role "panel"; a plain widget is a "filler".
-    groups = {n.name for n in nodes if n.getRoleName() == "panel"}
+    groups = {n.name for n in nodes if n.getRole() == role.ROLE_PANEL}
     session.check({"Telif Hakkı", "Uyarı"} <= groups, "the frames are named groups")
 
 
@@ -211,7 +215,8 @@ def run_case(session, window, case):
         session.check(alert.name == MESSAGE_CAPTION
                       and any(n.name == MESSAGE for n in window.descendants(alert)),
                       what + " is the alert '%s' saying '%s'" % (MESSAGE_CAPTION, MESSAGE))
-        buttons = [n for n in window.descendants(alert) if n.getRoleName() == "push button"]
+        buttons = [n for n in window.descendants(alert)
+                   if n.getRole() == window.pyatspi.ROLE_PUSH_BUTTON]
         session.check([b.name for b in buttons] == ["Tamam"], what + " has one button, Tamam")
         # Every message of a press comes before any field changes.
         shown = window.texts(FIELD_NAMES)

@@ -311,7 +311,8 @@ def run(session, window, x, x_window, screen, not_allowed, manager):
     window.click(window.buttons["Hesapla "])
     boxes = session.wait_for("the message box comes up", window.message_windows)
     alert = session.wait_for("the message box is on the accessibility bus", window.alerts)[0]
-    tamam = [n for n in window.descendants(alert) if n.getRoleName() == "push button"]
+    tamam = [n for n in window.descendants(alert)
+             if n.getRole() == window.pyatspi.ROLE_PUSH_BUTTON]
     session.require(tamam, "the message box has a button")
     # Pressed as a screen reader presses it: the box's place as Qt reports
     # it lags behind some window managers' placing (icewm).

@@ -22,7 +22,7 @@ set -uo pipefail
 setup=$1 driver=$2 beside=$4 program=$5
 export VELKARI_WINE_PREFIX=$3
 run=$(dirname "$(readlink -f "$0")")/../../cmake/wine-run
-key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\org.velkari.Velkari'
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\org.velkari.velkari'
 failures=0
 
 check() {

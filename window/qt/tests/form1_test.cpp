@@ -161,9 +161,11 @@ class Form1Test : public velkari::testing::WindowTest {
     if (QCoreApplication::translate("QLineEdit", "&Copy") == QStringLiteral("&Copy"))
       QSKIP("Qt's Turkish translations are not installed");
     std::unique_ptr<QMenu> menu(form_->Text(1)->createStandardContextMenu());
+    // Compared without the accelerator marks: Qt's translators move them
+    // between releases ("&Kopyala" in 6.4, "Ko&pyala" in 6.8).
     QStringList texts;
-    for (const QAction* action : menu->actions()) texts << action->text();
-    QVERIFY2(!texts.contains(QStringLiteral("&Copy")), qPrintable(texts.join(", ")));
+    for (const QAction* action : menu->actions()) texts << QString(action->text()).remove(u'&');
+    QVERIFY2(texts.filter(QStringLiteral("Copy")).isEmpty(), qPrintable(texts.join(", ")));
     QVERIFY2(texts.filter(QStringLiteral("Kopyala")).size() == 1, qPrintable(texts.join(", ")));
   }
 

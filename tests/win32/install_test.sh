@@ -137,7 +137,11 @@ cp "$home/uninstall.exe" "$elsewhere/"
 echo "the user's own velkari.exe" >"$elsewhere/velkari.exe"
 echo "the user's own notes" >"$elsewhere/COPYING.txt"
 before=$(installed_state "$home")
-VELKARI_WINE_SETTLE=120 beside_run "$exe" "$(windows "$elsewhere/uninstall.exe")" /S
+# Run in place (_?=): without it an NSIS uninstaller hands its work to a copy
+# of itself in the temporary folder and ends at once, and a copy that
+# refuses at once can end before its status is read.
+VELKARI_WINE_SETTLE=120 beside_run "$exe" "$(windows "$elsewhere/uninstall.exe")" /S \
+  "_?=$(windows "$elsewhere")"
 [ "$status" != 0 ] && [ "$status" != 100 ]
 check $? "a copy of the uninstaller in another folder refuses (exit $status)"
 [ -f "$elsewhere/velkari.exe" ] && [ -f "$elsewhere/COPYING.txt" ] && [ -f "$elsewhere/uninstall.exe" ]

@@ -20,6 +20,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from harness import START_DEADLINE, STEP_DEADLINE, Session  # noqa: E402
+from window_e2e import CAPTION, Window  # noqa: E402
 
 LOCALE = "tr_TR.UTF-8"
 COLUMNS = ["Matematik", "Fen", "Türkçe", "Sosyal"]
@@ -262,6 +263,11 @@ def main():
             address = start_speech(session)
             start_orca(session, address, listener)
             session.start_program([args.program], {"LC_ALL": LOCALE, "LANG": LOCALE})
+            # Without a window there is nothing to hear: the walk would only
+            # wait out each of its steps.
+            window = Window(session, ".")
+            session.wait_for("the window appears on the X server",
+                             lambda: window.x_window(CAPTION), START_DEADLINE)
             walk_worked_example(session, listener, keys)
             walk_wrong_count(session, listener, keys)
             close_by_keyboard(session, listener, keys)

@@ -17,8 +17,8 @@ import sys
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import START_DEADLINE, Session  # noqa: E402
-from window_e2e import CAPTION, Window  # noqa: E402
-from window_manager_e2e import X, Placement  # noqa: E402
+from window_e2e import CAPTION  # noqa: E402
+from window_manager_e2e import X, Placement, close_and_check_exit, start_and_find_window  # noqa: E402,E501
 
 CONTROL_COUNT = 39
 # The captions among them: Label1(0..13), Label2(0..1), and the texts of the
@@ -178,11 +178,7 @@ def main():
                              "leaves the panel along the bottom edge",
                              lambda: _work_area_height(session) == screen[1] - args.panel
                              and panel.top() == screen[1] - args.panel)
-        session.start_program([args.program], {"LC_ALL": "C.UTF-8", "LANG": "C.UTF-8"})
-        window = Window(session, ".")
-        x_window = int(session.wait_for("the window appears on the X server",
-                                        lambda: window.x_window(CAPTION), START_DEADLINE), 16)
-        x = X(session.env["DISPLAY"], x_window)
+        window, _, x = start_and_find_window(session, args.program)
         try:
             run(session, window, x, screen, args, panel)
         finally:
@@ -279,12 +275,7 @@ def run(session, window, x, screen, args, panel):
                       "or still fits at the display's %.0f %%"
                       % (scale * 100, smaller * 100, ratio * 100))
 
-    session.step("closing the window")
-    x.send_delete_window()
-    session.wait_for("the program ends after WM_DELETE_WINDOW",
-                     lambda: session.program.poll() is not None, expect_exit=True)
-    session.check(session.program.returncode == 0,
-                  "the program ends with status 0 (status %s)" % session.program.returncode)
+    close_and_check_exit(session, x)
 
 
 if __name__ == "__main__":

@@ -20,8 +20,8 @@ import time
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import START_DEADLINE, Session  # noqa: E402
-from window_e2e import CAPTION, FIELD_NAMES, Window  # noqa: E402
-from window_manager_e2e import X, Placement  # noqa: E402
+from window_e2e import FIELD_NAMES  # noqa: E402
+from window_manager_e2e import X, Placement, close_and_check_exit, start_and_find_window  # noqa: E402,E501
 
 SCREEN = (1280, 1024)
 UNMAXIMISE_REQUESTS = 1000
@@ -103,11 +103,7 @@ def main():
 
     with Session(screen=SCREEN) as session:
         session.start_window_manager(args.wm)
-        session.start_program([args.program], {"LC_ALL": "C.UTF-8", "LANG": "C.UTF-8"})
-        window = Window(session, ".")
-        x_window = int(session.wait_for("the window appears on the X server",
-                                        lambda: window.x_window(CAPTION), START_DEADLINE), 16)
-        x = X(session.env["DISPLAY"], x_window)
+        window, _, x = start_and_find_window(session, args.program)
         try:
             run(session, window, x)
         finally:
@@ -185,12 +181,7 @@ def run(session, window, x):
                                    what="typing into Doğru Matematik") is not None,
                   "the window still takes typed keys (reads %r)" % window.text(FIELD_NAMES[0]))
 
-    session.step("closing the window")
-    x.send_delete_window()
-    session.wait_for("the program ends after WM_DELETE_WINDOW",
-                     lambda: session.program.poll() is not None, expect_exit=True)
-    session.check(session.program.returncode == 0,
-                  "the program ends with status 0 (status %s)" % session.program.returncode)
+    close_and_check_exit(session, x)
 
 
 if __name__ == "__main__":

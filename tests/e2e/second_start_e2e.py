@@ -17,8 +17,9 @@ import sys
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import COMMAND_DEADLINE, START_DEADLINE, Session  # noqa: E402
-from window_e2e import CAPTION, FIELD_NAMES, Window, check_accessible_tree  # noqa: E402
-from window_manager_e2e import REACTION_SECONDS, X, Placement  # noqa: E402
+from window_e2e import CAPTION, FIELD_NAMES, check_accessible_tree  # noqa: E402
+from window_manager_e2e import (REACTION_SECONDS, X, Placement,  # noqa: E402
+                                close_and_check_exit, start_and_find_window)
 
 
 class Cover:
@@ -64,11 +65,7 @@ def main():
 
     with Session(screen=screen) as session:
         session.start_window_manager(args.wm)
-        session.start_program([args.program], {"LC_ALL": "C.UTF-8", "LANG": "C.UTF-8"})
-        window = Window(session, ".")
-        x_window = int(session.wait_for("the window appears on the X server",
-                                        lambda: window.x_window(CAPTION), START_DEADLINE), 16)
-        x = X(session.env["DISPLAY"], x_window)
+        window, x_window, x = start_and_find_window(session, args.program)
         try:
             run(session, window, x, x_window, screen, args)
         finally:
@@ -147,16 +144,11 @@ def run(session, window, x, x_window, screen, args):
                                    what="a new window after the copy was killed") is not None,
                   "after the running copy is killed, a new start shows its window")
 
-    session.step("closing the window")
     fresh = X(session.env["DISPLAY"], int(window.x_window(CAPTION), 16))
     try:
-        fresh.send_delete_window()
+        close_and_check_exit(session, fresh)
     finally:
         fresh.close()
-    session.wait_for("the program ends after WM_DELETE_WINDOW",
-                     lambda: session.program.poll() is not None, expect_exit=True)
-    session.check(session.program.returncode == 0,
-                  "the program ends with status 0 (status %s)" % session.program.returncode)
 
 
 if __name__ == "__main__":

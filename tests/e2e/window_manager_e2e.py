@@ -252,6 +252,27 @@ def prepare_window_manager(session, command):
             overlay.write("background: none\n")
 
 
+def start_and_find_window(session, program):
+    """Starts the program under C.UTF-8 and waits for its window on the X
+    server: the accessible window, its X id and a pager's view of it."""
+    session.start_program([program], {"LC_ALL": "C.UTF-8", "LANG": "C.UTF-8"})
+    window = Window(session, ".")
+    x_window = int(session.wait_for("the window appears on the X server",
+                                    lambda: window.x_window(CAPTION), START_DEADLINE), 16)
+    return window, x_window, X(session.env["DISPLAY"], x_window)
+
+
+def close_and_check_exit(session, x):
+    """Closes the window as a window manager does and checks the program
+    ends with status 0."""
+    session.step("closing the window")
+    x.send_delete_window()
+    session.wait_for("the program ends after WM_DELETE_WINDOW",
+                     lambda: session.program.poll() is not None, expect_exit=True)
+    session.check(session.program.returncode == 0,
+                  "the program ends with status 0 (status %s)" % session.program.returncode)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
@@ -266,11 +287,7 @@ def main():
     with Session(screen=screen) as session:
         prepare_window_manager(session, args.wm)
         session.start_window_manager(args.wm)
-        session.start_program([args.program], {"LC_ALL": "C.UTF-8", "LANG": "C.UTF-8"})
-        window = Window(session, ".")
-        x_window = int(session.wait_for("the window appears on the X server",
-                                        lambda: window.x_window(CAPTION), START_DEADLINE), 16)
-        x = X(session.env["DISPLAY"], x_window)
+        window, x_window, x = start_and_find_window(session, args.program)
         try:
             run(session, window, x, x_window, screen, not_allowed, os.path.basename(args.wm))
         finally:

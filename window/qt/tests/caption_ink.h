@@ -15,12 +15,11 @@
 namespace velkari::testing {
 
 // The captions of `window`'s labels, buttons and frames that are cut: each
-// drawn as its control draws it at the window's device pixel ratio, onto a
+// drawn as its control draws it at the device pixel ratio `scale`, onto a
 // larger canvas without the control's clip, so that any ink outside the
 // control's own rectangle is ink the screen does not show. `indent` is the
 // frames' caption indent at the window's layout scale.
-inline QStringList CutCaptions(QWidget& window, int indent) {
-  const double scale = window.devicePixelRatioF();
+inline QStringList CutCaptions(QWidget& window, int indent, double scale) {
   QStringList cut;
   const auto check = [&](QWidget* control, const QString& text, const QRect& room, int flags) {
     constexpr int kMargin = 8;

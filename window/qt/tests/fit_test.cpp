@@ -71,7 +71,7 @@ class FitTest : public velkari::testing::WindowTest {
     QCOMPARE(watch->pixmap().width(), qRound(250 * scale));
 
     // Every caption whole.
-    const QStringList cut = velkari::testing::CutCaptions(*form_, qRound(8 * scale));
+    const QStringList cut = velkari::testing::CutCaptions(*form_, qRound(8 * scale), form_->devicePixelRatioF());
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
   }
 

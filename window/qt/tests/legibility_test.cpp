@@ -4,15 +4,10 @@
 // controls reported to screen readers as they are.
 #include <QAccessible>
 #include <QApplication>
-#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPalette>
-#include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTest>
 
 #include <algorithm>
@@ -21,6 +16,7 @@
 #include "window/qt/form1.h"
 #include "window/qt/frame_box.h"
 #include "window/qt/message_box.h"
+#include "caption_ink.h"
 #include "window_test_support.h"
 
 namespace {
@@ -127,59 +123,7 @@ class LegibilityTest : public velkari::testing::WindowTest {
   // is ink the screen does not show.
   void captionsWhole() {
     QFETCH(double, scale);
-    QStringList cut;
-    const auto check = [&](QWidget* control, const QString& text, const QRect& room, int flags) {
-      constexpr int kMargin = 8;
-      QImage canvas((control->size() + QSize(2 * kMargin, 2 * kMargin)) * scale,
-                    QImage::Format_ARGB32_Premultiplied);
-      canvas.setDevicePixelRatio(scale);
-      canvas.fill(Qt::transparent);
-      {
-        QPainter painter(&canvas);
-        painter.translate(kMargin, kMargin);
-        painter.setFont(control->font());
-        painter.setPen(Qt::black);
-        // Unclipped: the control's own clip is what is being looked for.
-        painter.drawText(room, flags | Qt::TextDontClip, text);
-      }
-      const QRect shown(QPoint(kMargin, kMargin) * scale, control->size() * scale);
-      QRect ink;
-      for (int y = 0; y < canvas.height(); ++y)
-        for (int x = 0; x < canvas.width(); ++x)
-          if (qAlpha(canvas.pixel(x, y)) > 0) ink |= QRect(x, y, 1, 1);
-      if (!shown.contains(ink)) {
-        cut << QStringLiteral("%1: ink %2,%3 to %4,%5 outside %6,%7 to %8,%9")
-                   .arg(control->objectName())
-                   .arg(ink.left())
-                   .arg(ink.top())
-                   .arg(ink.right())
-                   .arg(ink.bottom())
-                   .arg(shown.left())
-                   .arg(shown.top())
-                   .arg(shown.right())
-                   .arg(shown.bottom());
-      }
-    };
-    for (QLabel* label : form_->findChildren<QLabel*>()) {
-      if (label->text().isEmpty()) continue;  // the pictures
-      check(label, label->text(), label->contentsRect(),
-            int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0));
-    }
-    for (QPushButton* button : form_->findChildren<QPushButton*>()) {
-      QStyleOptionButton option;
-      option.initFrom(button);
-      const QRect contents =
-          button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-      check(button, button->text(), contents, Qt::AlignCenter | Qt::TextShowMnemonic);
-    }
-    for (velkari::qt::FrameBox* frame : form_->findChildren<velkari::qt::FrameBox*>()) {
-      // The caption as the frame paints it: a line high, over the frame's top
-      // line.
-      const QFontMetrics metrics(frame->font());
-      const QString title = frame->accessibleName();
-      check(frame, title, QRect(8, 0, metrics.horizontalAdvance(title) + 4, metrics.height()),
-            Qt::AlignCenter | Qt::TextSingleLine);
-    }
+    const QStringList cut = velkari::testing::CutCaptions(*form_, 8, scale);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
   }
 

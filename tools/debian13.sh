@@ -35,14 +35,8 @@ dev_root=$build_dir/debian13-root
 # - e2e.screen_reader: Debian 13's Orca 48 starts under the test's own
 #   launcher (tests/e2e/orca_for_test.py) but is never heard within its
 #   deadline; Debian 12's Orca 43 is. Not yet looked into.
-# - e2e.wm.openbox.1280x1024: under Debian 13's openbox about one run in two
-#   fails, the window never taken on by openbox or left unmaximised after
-#   a restore; the same test at 1920x1080 and e2e.window.openbox pass.
-# - e2e.fit.1366x768.120dpi, e2e.fit.800x600: the panel the test sets up is
-#   never taken out of the work area by the window manager on Debian 13, so
-#   they stop before the program starts. Not yet looked into.
-# All run on Debian 12 in ./dev.sh test.
-export VELKARI_TESTS_LEFT_OUT=${VELKARI_TESTS_LEFT_OUT-'^(e2e\.screen_reader|e2e\.wm\.openbox\.1280x1024|e2e\.fit\.1366x768\.120dpi|e2e\.fit\.800x600)$'}
+# It runs on Debian 12 in ./dev.sh test.
+export VELKARI_TESTS_LEFT_OUT=${VELKARI_TESTS_LEFT_OUT-'^(e2e\.screen_reader)$'}
 legs=${VELKARI_DEBIAN13_LEGS-dev user user12}
 # The Debian release of each code name used here.
 declare -A release_of=([trixie]=13 [bookworm]=12)

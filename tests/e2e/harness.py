@@ -71,6 +71,46 @@ def _read_line_from(fd, seconds, step):
     return data.decode().strip()
 
 
+class _ProbeWindow:
+    """A small window mapped to see whether the window manager takes windows
+    on (ICCCM WM_STATE, which only a window manager sets). One that is lost
+    is replaced by a fresh one every half second."""
+
+    RETRY_SECONDS = 0.5
+
+    def __init__(self, display_name):
+        from Xlib import X, display
+        self.any_type = X.AnyPropertyType
+        self.display = display.Display(display_name)
+        self.wm_state = self.display.intern_atom("WM_STATE")
+        self.window = None
+        self._map_new()
+
+    def _map_new(self):
+        if self.window is not None:
+            self.window.destroy()
+        screen = self.display.screen()
+        self.window = screen.root.create_window(0, 0, 64, 64, 0, screen.root_depth)
+        self.window.set_wm_name("harness probe")
+        self.window.map()
+        self.display.sync()
+        self.mapped_at = time.monotonic()
+
+    def taken_on(self):
+        if self.window.get_full_property(self.wm_state, self.any_type) is not None:
+            return True
+        if time.monotonic() - self.mapped_at > self.RETRY_SECONDS:
+            self._map_new()
+        return False
+
+    def close(self):
+        try:
+            self.window.destroy()
+            self.display.sync()
+        finally:
+            self.display.close()
+
+
 class Session:
     def __init__(self, screen=(1280, 1024)):
         self.screen = screen
@@ -271,13 +311,27 @@ class Session:
                                ) is not None
 
     def start_window_manager(self, command):
-        """A window manager, running once it has said so on the root window."""
+        """A window manager, running once it takes on a new window.
+
+        Its announcement on the root window is not enough: openbox says it
+        is there before it has finished starting, and a window mapped in
+        the next few tens of milliseconds is never taken on (mapped neither
+        by openbox nor by anyone). A user's window manager has long since
+        started when the program does; so has this one, once it has taken
+        on a window of the harness's own."""
         self.step("starting the window manager %s" % command)
         manager = self.start("window-manager", [command])
         self.wait_for("the window manager %s announces itself" % command,
                       lambda: manager.poll() is None
                       and "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
                       START_DEADLINE)
+        probe = _ProbeWindow(self.env["DISPLAY"])
+        try:
+            self.wait_for("the window manager %s takes on a new window" % command,
+                          lambda: manager.poll() is None and probe.taken_on(),
+                          START_DEADLINE)
+        finally:
+            probe.close()
         return manager
 
     def start_program(self, command, env=None):
@@ -359,6 +413,10 @@ class Session:
             self.check(False, "the program runs without a sanitizer report")
 
     def print_logs(self):
+        for name, child, _ in self.children:
+            if name == "window-manager" and child.poll() is not None:
+                print("---- the window manager ended with status %d ----" % child.returncode,
+                      flush=True)
         for name, _, log in self.children:
             if name not in ("program", "window-manager") or not os.path.exists(log):
                 continue

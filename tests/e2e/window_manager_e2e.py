@@ -89,6 +89,9 @@ class X:
         active = self.values(self.root, "_NET_ACTIVE_WINDOW")
         return active[0] if active else None
 
+    def mapped(self):
+        return self.window.get_attributes().map_state != self.constants.IsUnmapped
+
     def client_rect(self):
         geometry = self.window.get_geometry()
         place = self.root.translate_coords(self.window, 0, 0)
@@ -166,6 +169,7 @@ class Placement:
     def __init__(self, x, screen):
         self.state = x.state()
         self.managed = x.managed()
+        self.mapped = x.mapped()
         self.client = x.client_rect()
         self.extents = x.frame_extents()
         self.frame = x.frame_rect()
@@ -193,7 +197,8 @@ class Placement:
 
     def __str__(self):
         return ("%sclient %d,%d %dx%d, frame extents %s, frame %d,%d %dx%d, work area %s, state %s"
-                % (("" if self.managed else "not managed, ",) + self.client + (self.extents,)
+                % ((("" if self.mapped else "not mapped, ")
+                    + ("" if self.managed else "not managed, "),) + self.client + (self.extents,)
                    + self.frame + (self.area, ", ".join(sorted(self.state)) or "none")))
 
 

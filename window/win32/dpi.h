@@ -6,6 +6,9 @@
 
 namespace velkari::win32 {
 
+// The DPI of the system: the primary monitor's when the program started.
+UINT SystemDpi();
+
 // The DPI the window `window` is shown at: its monitor's under per-monitor
 // awareness (GetDpiForWindow, Windows 10 1607 and later), the system DPI on
 // older Windows.

@@ -17,6 +17,13 @@ void SizeToTable(HWND window, UINT dpi) {
   RECT frame{0, 0, table.width, table.height};
   AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+  RECT now{};
+  GetWindowRect(window, &now);
+  // Made at this size already (the usual case): nothing to do.
+  if (now.right - now.left == frame.right - frame.left &&
+      now.bottom - now.top == frame.bottom - frame.top) {
+    return;
+  }
   SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "calc/calculate_scores.h"
+#include "window/fit_scale.h"
 #include "window/win32/accessibility.h"
 #include "window/win32/control_ids.h"
 #include "window/win32/dpi.h"
@@ -55,19 +56,16 @@ constexpr bool EveryBackgroundIsSystem() {
 }
 static_assert(EveryBackgroundIsSystem(), "a fixed background colour needs a brush of its own");
 
-// How tall `label`'s text stands in `font`, wrapped at `width` pixels as
-// the label wraps it.
-int TextHeight(HWND label, HFONT font, int width) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(label)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(label, text.data(), static_cast<int>(text.size()))));
-  HDC dc = GetDC(label);
+// How tall `text` stands in `font`, wrapped at `width` pixels as a label
+// wraps it.
+int TextHeight(HWND window, const std::wstring& text, HFONT font, int width) {
+  HDC dc = GetDC(window);
   HGDIOBJ old = SelectObject(dc, font);
   RECT needed{0, 0, width, 0};
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
             DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
   SelectObject(dc, old);
-  ReleaseDC(label, dc);
+  ReleaseDC(window, dc);
   return needed.bottom;
 }
 
@@ -143,15 +141,17 @@ Form1::Form1(HINSTANCE instance) : instance_(instance) {
   owner_ = CreateWindowExW(0, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
                            nullptr);
 
-  RECT frame{0, 0, TwipsToPixels(ui::kDesignedClientArea.width),
-             TwipsToPixels(ui::kDesignedClientArea.height)};
+  // Made at the table's size for the system DPI, which is the window's own
+  // on the primary monitor.
+  const ui::PixelSize table = ui::TableExtent(static_cast<int>(SystemDpi()));
+  RECT frame{0, 0, table.width, table.height};
   AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
   CreateWindowExW(kWindowExStyle, kForm1Class, Widen(ui::kWindowCaption).c_str(), kWindowStyle,
                   CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
                   owner_, nullptr, instance, this);
 
-  CreateControls();
   display_dpi_ = WindowDpi(window_);
+  CreateControls(display_dpi_);
   SizeToTable(window_, display_dpi_);
   Fit();
   SetPictures();
@@ -164,16 +164,21 @@ Form1::~Form1() {
   for (HFONT font : fonts_) DeleteObject(font);
 }
 
-void Form1::CreateControls() {
+void Form1::CreateControls(UINT dpi) {
+  const std::array<HFONT, kControls.size()> fonts = MakeFonts(dpi);
   // Tab order is the order of the child windows, so the controls are
-  // created in tab order.
+  // created in tab order, each in its place and font at `dpi` at once.
   for (const std::size_t row : ui::TabOrder()) {
     const WindowClass kind = ClassOf(kControls[row]);
-    controls_[row] = CreateWindowExW(kind.ex_style, kind.name, Widen(kControls[row].text).c_str(),
-                                     WS_CHILD | WS_VISIBLE | kind.style, 0, 0, 0, 0, window_,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(row))),
-                                     instance_, nullptr);
+    const RECT place = PlaceOf(row, dpi, fonts[row]);
+    controls_[row] = CreateWindowExW(
+        kind.ex_style, kind.name, Widen(kControls[row].text).c_str(),
+        WS_CHILD | WS_VISIBLE | kind.style, place.left, place.top, place.right - place.left,
+        place.bottom - place.top, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(row))), instance_, nullptr);
+    SendMessageW(controls_[row], WM_SETFONT, reinterpret_cast<WPARAM>(fonts[row]), FALSE);
   }
+  layout_dpi_ = dpi;
   for (std::size_t row = 0; row < kControls.size(); ++row) {
     HWND control = controls_[row];
     switch (kControls[row].kind) {
@@ -193,6 +198,7 @@ void Form1::CreateControls() {
         break;
     }
   }
+  ScalePictures(dpi);
   for (int field = 1; field <= kFieldCount; ++field) {
     edits_.at(static_cast<std::size_t>(field - 1)) = controls_[ui::FieldRow(field)];
   }
@@ -200,44 +206,65 @@ void Form1::CreateControls() {
   command1_ = controls_[RowOf("Command1")];
 }
 
-// A label in a frame whose last line would be cut grows, as far as the
-// frame reaches, to show it whole.
-void Form1::Layout(UINT dpi) {
-  layout_dpi_ = dpi;
-  std::vector<HFONT> old_fonts;
-  old_fonts.swap(fonts_);
+std::array<HFONT, kControls.size()> Form1::MakeFonts(UINT dpi) {
   struct MadeFont {
     ui::FontStyle style;
     HFONT font;
   };
   std::vector<MadeFont> made;
+  std::array<HFONT, kControls.size()> fonts{};
   for (std::size_t row = 0; row < kControls.size(); ++row) {
-    const ControlRow& control = kControls[row];
+    const ui::FontStyle style = kControls[row].font;
     auto same = std::find_if(made.begin(), made.end(), [&](const MadeFont& each) {
-      return each.style.points == control.font.points && each.style.bold == control.font.bold;
+      return each.style.points == style.points && each.style.bold == style.bold;
     });
     if (same == made.end()) {
-      made.push_back({control.font, MakeFont(control.font, dpi)});
+      made.push_back({style, MakeFont(style, dpi)});
       fonts_.push_back(made.back().font);
       same = made.end() - 1;
     }
-    SendMessageW(controls_[row], WM_SETFONT, reinterpret_cast<WPARAM>(same->font), FALSE);
-    const int scale = static_cast<int>(dpi);
-    const ui::TwipRect place = ui::PlaceInWindow(control);
-    const int left = TwipsToPixels(place.left, scale);
-    const int top = TwipsToPixels(place.top, scale);
-    const int width = TwipsToPixels(place.width, scale);
-    int height = TwipsToPixels(place.height, scale);
-    if (control.kind == ControlKind::Label && !control.parent.empty()) {
-      height = std::max(height, std::min(TextHeight(controls_[row], same->font, width),
-                                         ui::FrameInnerBottom(control.parent, scale) - top));
-    }
-    SetWindowPos(controls_[row], nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    fonts[row] = same->font;
+  }
+  return fonts;
+}
+
+// A label in a frame whose last line would be cut grows, as far as the
+// frame reaches, to show it whole.
+RECT Form1::PlaceOf(std::size_t row, UINT dpi, HFONT font) const {
+  const ControlRow& control = kControls[row];
+  const int scale = static_cast<int>(dpi);
+  const ui::TwipRect place = ui::PlaceInWindow(control);
+  const int left = TwipsToPixels(place.left, scale);
+  const int top = TwipsToPixels(place.top, scale);
+  const int width = TwipsToPixels(place.width, scale);
+  int height = TwipsToPixels(place.height, scale);
+  if (control.kind == ControlKind::Label && !control.parent.empty()) {
+    height = std::max(height, std::min(TextHeight(window_, Widen(control.text), font, width),
+                                       ui::FrameInnerBottom(control.parent, scale) - top));
+  }
+  return {left, top, left + width, top + height};
+}
+
+void Form1::Layout(UINT dpi) {
+  layout_dpi_ = dpi;
+  // The fonts in use are deleted only once no control uses them.
+  std::vector<HFONT> old_fonts;
+  old_fonts.swap(fonts_);
+  const std::array<HFONT, kControls.size()> fonts = MakeFonts(dpi);
+  for (std::size_t row = 0; row < kControls.size(); ++row) {
+    SendMessageW(controls_[row], WM_SETFONT, reinterpret_cast<WPARAM>(fonts[row]), FALSE);
+    const RECT place = PlaceOf(row, dpi, fonts[row]);
+    SetWindowPos(controls_[row], nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   for (HFONT font : old_fonts) DeleteObject(font);
+  ScalePictures(dpi);
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void Form1::ScalePictures(UINT dpi) {
   SetPictureDpi(controls_[RowOf("Picture1")], dpi);
   SetPictureDpi(controls_[RowOf("Picture2")], dpi);
-  InvalidateRect(window_, nullptr, TRUE);
 }
 
 void Form1::Fit() {

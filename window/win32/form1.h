@@ -47,9 +47,15 @@ class Form1 {
   void b1_Click();
   void Command1_Click();
 
-  void CreateControls();
+  // Creates the controls laid out for `dpi`.
+  void CreateControls(UINT dpi);
+  // The fonts of the rows at `dpi`, one of each style, added to fonts_.
+  std::array<HFONT, ui::kControls.size()> MakeFonts(UINT dpi);
+  // Where the control of `row` goes at `dpi`, in `font`.
+  RECT PlaceOf(std::size_t row, UINT dpi, HFONT font) const;
   // Places the controls and sets their fonts and pictures for `dpi`.
   void Layout(UINT dpi);
+  void ScalePictures(UINT dpi);
   // Lays the table out at the dpi that fits the client area as it is now.
   void Fit();
   void Repaint();

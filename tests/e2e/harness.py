@@ -418,7 +418,8 @@ class Session:
                 print("---- the window manager ended with status %d ----" % child.returncode,
                       flush=True)
         for name, _, log in self.children:
-            if name not in ("program", "window-manager") or not os.path.exists(log):
+            if name not in ("program", "window-manager", "orca", "speech-dispatcher") \
+                    or not os.path.exists(log):
                 continue
             with open(log, errors="replace") as text:
                 content = text.read()[-20000:]

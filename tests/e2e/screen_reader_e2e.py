@@ -19,7 +19,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from harness import START_DEADLINE, STEP_DEADLINE, Session  # noqa: E402
+from harness import START_DEADLINE, STEP_DEADLINE, Abort, Session  # noqa: E402
 from window_e2e import CAPTION, Window  # noqa: E402
 
 LOCALE = "tr_TR.UTF-8"
@@ -159,9 +159,13 @@ def start_orca(session, speech_address, listener):
     session.step("starting Orca")
     orca = session.start("orca", [sys.executable, os.path.join(HERE, "orca_for_test.py"), prefs],
                          env=env)
+    def first_words():
+        if orca.poll() is not None:
+            raise Abort("Orca ended with status %d before it spoke" % orca.returncode)
+        return listener.all()
+
     # Orca says that it is on once it listens.
-    session.wait_for("Orca speaks for the first time",
-                     lambda: orca.poll() is None and listener.all(), START_DEADLINE)
+    session.wait_for("Orca speaks for the first time", first_words, START_DEADLINE)
     listener.quiet()
     listener.heard_up_to = len(listener.all())
     return orca

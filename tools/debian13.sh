@@ -32,12 +32,10 @@ source_dir=$PWD
 build_dir=$source_dir/build
 dev_root=$build_dir/debian13-root
 # Tests the developers' leg leaves out on Debian 13, each for a known reason:
-# - e2e.screen_reader: Debian 13's Orca 48 runs the walk, but 12 of its 51
-#   checks fail: typed characters reach the test's speech file as garbage
-#   (speech-dispatcher 0.12's generic module, single characters only), a
-#   picture's name and role come without a full stop between them, the
-#   results are said twice (the focused button's new description, then the
-#   notification), and the message box's text is not read, only its button.
+# - e2e.screen_reader: under Debian 13's Orca 48 every check of the walk
+#   passes but the echo of typed digits: speech-dispatcher 0.12's generic
+#   output module, through which the test writes what is said to a file,
+#   writes single characters as garbage (words and sentences come through).
 # It runs on Debian 12 in ./dev.sh test.
 export VELKARI_TESTS_LEFT_OUT=${VELKARI_TESTS_LEFT_OUT-'^(e2e\.screen_reader)$'}
 legs=${VELKARI_DEBIAN13_LEGS-dev user user12}

@@ -189,7 +189,9 @@ def walk_worked_example(session, listener, keys):
     listener.heard("Tab to ÇIKIŞ", CLOSE_HINT)
     for name, description in PICTURES:
         keys.press("Tab")
-        listener.heard("Tab to the picture %s" % name, "%s %s. %s" % (name, PICTURE, description))
+        # Orca 43 puts a full stop after the role, Orca 48 does not.
+        listener.heard("Tab to the picture %s" % name, "%s %s" % (name, PICTURE))
+        listener.heard("Tab to the picture %s" % name, description)
     keys.press("Tab")
     listener.heard("Tab back to Hesapla", "Hesapla  " + BUTTON)
     listener.quiet()
@@ -256,11 +258,14 @@ def close_by_keyboard(session, listener, keys):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
+    parser.add_argument("--wm", help="a window manager to run, as a desktop does")
     parser.add_argument("--print-speech", action="store_true",
                         help="print every line spoken, also when the run passes")
     args = parser.parse_args()
 
     with Session() as session:
+        if args.wm:
+            session.start_window_manager(args.wm)
         listener = Listener(session)
         keys = Keyboard(session)
         try:

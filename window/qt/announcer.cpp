@@ -2,6 +2,7 @@
 #include "window/qt/announcer.h"
 
 #include <QAccessibleWidget>
+#include <QVersionNumber>
 
 namespace velkari::qt {
 namespace {
@@ -15,6 +16,12 @@ QAccessibleInterface* AnnouncerAccessible(const QString&, QObject* object) {
 }
 
 }  // namespace
+
+bool DescriptionChangesAreHeard() {
+  static const bool heard =
+      QVersionNumber::fromString(QString::fromLatin1(qVersion())) >= QVersionNumber(6, 8);
+  return heard;
+}
 
 void InstallAnnouncerAccessibility() { QAccessible::installFactory(AnnouncerAccessible); }
 

@@ -182,6 +182,12 @@ ui::FieldTexts Form1::FieldTexts() const {
 // there already; after a message box it has not come back yet, and saying it
 // now as well would say it twice.
 void Form1::Announce(const QString& said) {
+  if (DescriptionChangesAreHeard()) {
+    // Emptied first, so that a press with the same result is a change too.
+    b1()->setAccessibleDescription(QString());
+    b1()->setAccessibleDescription(said);
+    return;
+  }
   b1()->setAccessibleDescription(said);
   if (b1()->hasFocus()) announcer_->Say(said);
 }

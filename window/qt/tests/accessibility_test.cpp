@@ -59,9 +59,10 @@ class AccessibilityTest : public velkari::testing::WindowTest {
   }
 
  private slots:
-  // A press is said once, by the window's notification, while the focus
-  // stays on "Hesapla ", whose description keeps it for where-am-I; a
-  // second press with the same result is said again.
+  // A press is said once while the focus stays on "Hesapla ", whose
+  // description keeps it for where-am-I: by that description's change where
+  // Qt tells screen readers its text, otherwise by the window's
+  // notification, for a second press with the same result too.
   void pressIsSaidOnceWithoutMovingTheFocus() {
     QTRY_COMPARE(QApplication::focusWidget(), form_->b1());
     TypeCounts({"30", "20", "35", "25", "8", "4", "5", "10"});
@@ -75,8 +76,10 @@ class AccessibilityTest : public velkari::testing::WindowTest {
       ShowingRecorder shown(notification);
       QTest::keyClick(form_->b1(), Qt::Key_Space);
       QCOMPARE(form_->Text(15)->text(), Local("238.22525"));
-      QVERIFY2(shown.said == QStringList{said}, qPrintable(press + (": " + shown.said.join('|'))));
-      QCOMPARE(Accessible(notification)->text(QAccessible::Name), said);
+      const QStringList notified =
+          velkari::qt::DescriptionChangesAreHeard() ? QStringList{} : QStringList{said};
+      QVERIFY2(shown.said == notified, qPrintable(press + (": " + shown.said.join('|'))));
+      if (!notified.isEmpty()) QCOMPARE(Accessible(notification)->text(QAccessible::Name), said);
       QCOMPARE(Accessible(form_->b1())->text(QAccessible::Description), said);
       QCOMPARE(QApplication::focusWidget(), form_->b1());
     }

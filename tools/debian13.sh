@@ -31,13 +31,9 @@ cd "$(dirname "$(readlink -f "$0")")/.."
 source_dir=$PWD
 build_dir=$source_dir/build
 dev_root=$build_dir/debian13-root
-# Tests the developers' leg leaves out on Debian 13, each for a known reason:
-# - e2e.screen_reader: under Debian 13's Orca 48 every check of the walk
-#   passes but the echo of typed digits: speech-dispatcher 0.12's generic
-#   output module, through which the test writes what is said to a file,
-#   writes single characters as garbage (words and sentences come through).
-# It runs on Debian 12 in ./dev.sh test.
-export VELKARI_TESTS_LEFT_OUT=${VELKARI_TESTS_LEFT_OUT-'^(e2e\.screen_reader)$'}
+# Every test runs on Debian 13 too. VELKARI_TESTS_LEFT_OUT, a CTest regular
+# expression, leaves tests out of the developers' leg where one must be.
+export VELKARI_TESTS_LEFT_OUT=${VELKARI_TESTS_LEFT_OUT-}
 legs=${VELKARI_DEBIAN13_LEGS-dev user user12}
 # The Debian release of each code name used here.
 declare -A release_of=([trixie]=13 [bookworm]=12)

@@ -47,16 +47,16 @@ BUTTON, TEXT, PICTURE = "düğme", "metin", "resim"
 # How long nothing more may be said before a sentence counts as said once.
 QUIET_SECONDS = 2
 
-# speech-dispatcher with one output module, the generic one, whose "synthesis"
-# appends the text to a file; sound goes nowhere (ALSA's null device), as
-# the machine may have no sound card. The punctuation rules are the
-# system's, as a user hears them.
+# speech-dispatcher with one output module, the test's own
+# (speech_to_file.py), whose "synthesis" appends the text to a file; no
+# sound, as the machine may have no sound card. The punctuation rules are
+# the system's, as a user hears them.
 SPEECHD_CONF = """\
 LogLevel 3
 LogDir "{work}"
 AudioOutputMethod "alsa"
 AudioALSADevice "null"
-AddModule "file" "sd_generic" "file.conf"
+AddModule "file" "{module}" "{module_conf}"
 DefaultModule file
 DefaultLanguage "tr"
 SymbolsPreproc "char"
@@ -66,12 +66,6 @@ SymbolsPreprocFile "symbols.dic"
 SymbolsPreprocFile "emojis.dic"
 SymbolsPreprocFile "orca.dic"
 SymbolsPreprocFile "orca-chars.dic"
-"""
-FILE_MODULE_CONF = """\
-GenericExecuteSynth "printf '%s\\\\n' \\'$DATA\\' >> {speech}"
-GenericLanguage "tr" "tr" "utf-8"
-AddVoice "tr" "MALE1" "tr"
-DefaultVoice "tr"
 """
 
 
@@ -136,10 +130,12 @@ def start_speech(session):
     conf = os.path.join(session.work, "speechd")
     os.makedirs(os.path.join(conf, "modules"))
     speech = os.path.join(session.work, "speech.txt")
+    module_conf = os.path.join(conf, "modules", "file.conf")
     with open(os.path.join(conf, "speechd.conf"), "w") as out:
-        out.write(SPEECHD_CONF.format(work=session.work))
-    with open(os.path.join(conf, "modules", "file.conf"), "w") as out:
-        out.write(FILE_MODULE_CONF.format(speech=speech))
+        out.write(SPEECHD_CONF.format(work=session.work, module_conf=module_conf,
+                                      module=os.path.join(HERE, "speech_to_file.py")))
+    with open(module_conf, "w") as out:
+        out.write(speech + "\n")
     socket = os.path.join(session.runtime, "speechd.sock")
     session.step("starting speech-dispatcher")
     dispatcher = session.start("speech-dispatcher", [

@@ -17,6 +17,13 @@ import re
 import sys
 
 TAG = re.compile(r"<[^>]*>")
+# The commands followed by a block of settings: the reply to the command,
+# and the reply once the block has come.
+SETTINGS = {
+    "AUDIO": ("207 OK RECEIVING AUDIO SETTINGS", "203 OK AUDIO INITIALIZED"),
+    "LOGLEVEL": ("207 OK RECEIVING LOGLEVEL SETTINGS", "203 OK LOGLEVEL SET"),
+    "SET": ("203 OK RECEIVING SETTINGS", "203 OK SETTINGS RECEIVED"),
+}
 
 
 def reply(*lines):
@@ -56,20 +63,14 @@ def main():
             with open(sys.argv[1], encoding="utf-8") as config:
                 output = open(config.readline().strip(), "a", encoding="utf-8")
             reply("299-speech_to_file: writing to a file", "299 OK LOADED SUCCESSFULLY")
-        elif command == "AUDIO":
-            reply("207 OK RECEIVING AUDIO SETTINGS")
+        elif command in SETTINGS:
+            # Taken and set aside: the file has no voice, rate or sound.
+            receiving, received = SETTINGS[command]
+            reply(receiving)
             read_block(stdin)
-            reply("203 OK AUDIO INITIALIZED")
-        elif command == "LOGLEVEL":
-            reply("207 OK RECEIVING LOGLEVEL SETTINGS")
-            read_block(stdin)
-            reply("203 OK LOGLEVEL SET")
+            reply(received)
         elif command == "DEBUG":
             reply("200 OK DEBUGGING ON")
-        elif command == "SET":
-            reply("203 OK RECEIVING SETTINGS")
-            read_block(stdin)
-            reply("203 OK SETTINGS RECEIVED")
         elif command == "LIST VOICES":
             reply("200-tr\ttr\tMALE1", "200 OK VOICE LIST SENT")
         elif command in ("SPEAK", "CHAR", "KEY", "SOUND_ICON"):

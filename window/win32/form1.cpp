@@ -132,7 +132,7 @@ Form1::Form1(HINSTANCE instance) : instance_(instance) {
   // derive it while registering the class, which takes longer.
   form_class.hIconSm = static_cast<HICON>(
       LoadImageW(instance, MAKEINTRESOURCEW(VELKARI_IDI_WINDOW_ICON), IMAGE_ICON,
-                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   form_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   // A system colour's index rather than its brush: the class paints in the
   // colour of the moment, through any change of theme.

@@ -14,8 +14,8 @@ source_dir=$(cd "$(dirname "$(readlink -f "$0")")/../.." && pwd)
 # name | file | text to replace | replacement | what the run must print
 #   [| the test to run, window_e2e.py unless named]
 faults=(
-  "never-shown|main.cpp|  form.Show();|  (void)form;|FAIL the window appears on the X server"
-  "off-the-accessibility-bus|main.cpp|  QApplication app(argc, argv);|  qputenv(\"AT_SPI_BUS_ADDRESS\", \"unix:path=/nonexistent\");\n  QApplication app(argc, argv);|FAIL the program joins the accessibility bus"
+  "never-shown|window/qt/main.cpp|  form.Show();|  (void)form;|FAIL the window appears on the X server"
+  "off-the-accessibility-bus|window/qt/main.cpp|  QApplication app(argc, argv);|  qputenv(\"AT_SPI_BUS_ADDRESS\", \"unix:path=/nonexistent\");\n  QApplication app(argc, argv);|FAIL the program joins the accessibility bus"
   "wrong-net|calc/score_model.h|kWrongDivisor = 4.0;|kWrongDivisor = 5.0;|FAIL all wrong: the nets and scores read"
   "crash-at-first-press|window/qt/form1.cpp|void Form1::b1_Click() {|void Form1::b1_Click() {\n  __builtin_trap();|FAIL all empty: the nets and scores read ['0', '0', '0', '0', '133.714', '118.113', '130.813']: the program ended with status -4"
   "hang-at-first-press|window/qt/form1.cpp|void Form1::b1_Click() {|void Form1::b1_Click() {\n  for (volatile bool spin = true; spin;) {\n  }|FAIL watchdog: the run did not finish within 25 s; stuck at:"

@@ -66,7 +66,10 @@ class KeyboardTest : public velkari::testing::WindowTest {
     QVERIFY(!form_->b1()->isDefault() && !form_->Command1()->isDefault());
   }
 
-  void heldEnterPressesOnce() {
+  // Enter presses the button on its way up, once however long it is held;
+  // an Enter that went down elsewhere (on the message box's button, which
+  // closes the box) or whose button lost the focus meanwhile presses nothing.
+  void enterPressesOnTheWayUp() {
     form_->b1()->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), form_->b1());
     QSignalSpy calculate(form_->b1(), &QPushButton::clicked);
@@ -74,9 +77,26 @@ class KeyboardTest : public velkari::testing::WindowTest {
     for (int repeat = 0; repeat < 3; ++repeat) {
       QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
       QApplication::sendEvent(form_->b1(), &again);
+      QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+      QApplication::sendEvent(form_->b1(), &up);
     }
+    QCOMPARE(calculate.count(), 0);
+    QVERIFY(form_->b1()->isDown());
     QTest::keyRelease(form_->b1(), Qt::Key_Return);
     QCOMPARE(calculate.count(), 1);
+    QVERIFY(!form_->b1()->isDown());
+
+    QTest::keyRelease(form_->b1(), Qt::Key_Return);
+    QCOMPARE(calculate.count(), 1);
+
+    QTest::keyPress(form_->b1(), Qt::Key_Enter, Qt::KeypadModifier);
+    form_->Text(1)->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), form_->Text(1));
+    form_->b1()->setFocus(Qt::BacktabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), form_->b1());
+    QTest::keyRelease(form_->b1(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(calculate.count(), 1);
+    QVERIFY(!form_->b1()->isDown());
   }
 };
 

@@ -3,9 +3,9 @@
 
 #include <QAccessibleWidget>
 #include <QMessageBox>
-#include <QPushButton>
 
 #include "window/control_table.h"
+#include "window/qt/push_button.h"
 #include "window/qt/qt_text.h"
 
 namespace velkari::qt {
@@ -59,7 +59,11 @@ void ShowMessageBox(QWidget* parent, const QString& prompt) {
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
-    QPushButton* ok = box.addButton(QString::fromUtf8(kOkButtonText), QMessageBox::AcceptRole);
+    // Pressed as the window's buttons are, when Enter comes up: pressed on
+    // the way down, the box could go and the window's next words be said
+    // before a screen reader had handled the key, which then cuts them off.
+    auto* ok = new PushButton(QString::fromUtf8(kOkButtonText), &box);
+    box.addButton(ok, QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();

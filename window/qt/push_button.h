@@ -7,15 +7,17 @@ namespace velkari::qt {
 
 // A push button that Enter and keypad Enter press while it has the focus, as
 // Space does, the way buttons behave on the platform the window was designed
-// on. It is never a default button: Enter anywhere else presses nothing.
+// on. The window's buttons are never default buttons: Enter anywhere else
+// presses nothing.
 //
 // As with Space, the button goes down when the key goes down and is pressed
 // when the key comes up. A screen reader silences what it is saying whenever
 // a key goes down; pressed on the way down, the button could open the
 // message box before the screen reader had handled that key, and the key
 // would then cut the message off. Pressed on the way up, a held key presses
-// it once, and the key that closes the message box on its way down (the
-// box's "Tamam") does not press the button again on its way up.
+// it once, and a key that went down elsewhere presses nothing. The message
+// box's "Tamam" is one too, so that the window's words after the box are
+// not cut off either.
 class PushButton : public QPushButton {
   Q_OBJECT
 

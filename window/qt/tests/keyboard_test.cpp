@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The keys a keyboard user presses on the focused control: Enter and keypad
-// Enter press a push button as Space does, and nothing else answers Enter or
-// Escape.
+// Enter press a push button as Space does, when the key comes up, and
+// nothing else answers Enter or Escape.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,8 +67,8 @@ class KeyboardTest : public velkari::testing::WindowTest {
   }
 
   // Enter presses the button on its way up, once however long it is held;
-  // an Enter that went down elsewhere (on the message box's button, which
-  // closes the box) or whose button lost the focus meanwhile presses nothing.
+  // an Enter that went down elsewhere, or whose button lost the focus
+  // meanwhile, presses nothing.
   void enterPressesOnTheWayUp() {
     form_->b1()->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), form_->b1());
@@ -98,6 +98,7 @@ class KeyboardTest : public velkari::testing::WindowTest {
     QCOMPARE(calculate.count(), 1);
     QVERIFY(!form_->b1()->isDown());
   }
+
 };
 
 VELKARI_WINDOW_TEST_MAIN(KeyboardTest)

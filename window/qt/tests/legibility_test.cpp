@@ -11,7 +11,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cmath>
 
 #include "window/qt/form1.h"
 #include "window/qt/frame_box.h"

@@ -14,7 +14,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <tuple>
 #include <utility>

@@ -171,7 +171,10 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
   // faster than kAsksPerPeriod in kAskPeriodMs (another client unmaximising
   // the window over and over, or a window manager that undoes its own
   // maximise), the answer waits for the period's end, once for all of them:
-  // the exchange with the window manager stays as slow as that.
+  // the exchange with the window manager stays as slow as that. The owed
+  // answer looks at the window as it is then, not at the last report seen:
+  // another client may have written a maximised state the window manager
+  // never gave.
   void AskAgain() {
     if (!ask_period_.isValid() || ask_period_.hasExpired(kAskPeriodMs)) {
       ask_period_.start();
@@ -187,7 +190,7 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
     const qint64 left = std::max<qint64>(0, kAskPeriodMs - ask_period_.elapsed());
     QTimer::singleShot(static_cast<int>(left) + 1, this, [this] {
       ask_owed_ = false;
-      if (mapped_ && !was_maximised_ && !hidden_) AskAgain();
+      if (mapped_ && !hidden_ && !(MaximisedNow() && FillsWorkArea())) AskAgain();
     });
   }
 
@@ -249,19 +252,31 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
     if (shaded && !shaded_) RequestState(kNetWmStateRemove, atoms_.shaded, XCB_ATOM_NONE);
     shaded_ = shaded;
     const bool maximised = has(atoms_.maximized_vert) && has(atoms_.maximized_horz);
-    const bool was_maximised = was_maximised_;
-    was_maximised_ = maximised;
     if (!maximised) {
-      // Only a change out of maximised is answered, so a window manager
-      // that never maximises is asked once, not in a loop.
-      if (was_maximised) AskAgain();
+      // A window manager that never maximises is asked once, not in a
+      // loop. Once it has maximised the window, every report of it not
+      // maximised is answered, not only a change seen from maximised: the
+      // state is read when its report is handled, so a maximise and an
+      // unmaximise that both happen before the first of their reports is
+      // handled read as two reports of not maximised (seen on a loaded
+      // machine, with another client unmaximising the window over and
+      // over), and waiting for a change would leave the window unmaximised.
+      if (maximised_once_) AskAgain();
       return;
     }
+    maximised_once_ = true;
     // xfwm4 reports the state before it has sized the window.
     if (phase_ == Phase::Asking && FillsWorkArea()) {
       WriteMotifHints(kMotifFunctions);
       phase_ = Phase::Maximised;
     }
+  }
+
+  bool MaximisedNow() const {
+    const std::vector<uint32_t> state =
+        xcb::Property32(connection_, Window(), atoms_.state, XCB_ATOM_ATOM);
+    return std::find(state.begin(), state.end(), atoms_.maximized_vert) != state.end() &&
+           std::find(state.begin(), state.end(), atoms_.maximized_horz) != state.end();
   }
 
   // Whether the window's frame covers the work area of its screen and the
@@ -312,7 +327,7 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
   Phase phase_ = Phase::NotYetMapped;
   bool mapped_ = false;
   bool shaded_ = false;
-  bool was_maximised_ = false;
+  bool maximised_once_ = false;
   bool hidden_ = false;
   bool on_taskbar_ = false;
   QElapsedTimer ask_period_;

@@ -10,6 +10,7 @@
 #   ./dev.sh windows    build velkari.exe, its zip, installer, source archive and SHA256SUMS into build/windows/dist
 #   ./dev.sh bench      build and run the benchmarks
 #   ./dev.sh fuzz [S]   run each fuzz target for S seconds (default 600)
+#   ./dev.sh images     render the pictures and icons from their SVG sources
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 
@@ -22,7 +23,8 @@ windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix nsis zip googl
 linux_test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils locales
   python3 dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool
   python3-xlib openbox jwm xfwm4 icewm fluxbox metacity orca speech-dispatcher
-  desktop-file-utils appstream lintian dpkg-dev file fakeroot man-db)
+  desktop-file-utils appstream lintian dpkg-dev file fakeroot man-db
+  librsvg2-bin imagemagick)
 # What all the tests need: the sanitizers, fuzzing and the Windows program too.
 test_packages=("${linux_test_packages[@]}" clang libclang-rt-dev valgrind
   "${windows_packages[@]}" wine wine64)
@@ -134,6 +136,10 @@ case "${1:-}" in
     build windows
     bash packaging/windows/release_files.sh build/windows
     (cd build/windows/dist && ls -l ./*.zip ./*-setup.exe ./*-source.tar.gz SHA256SUMS ./*/velkari.exe)
+    ;;
+  images)
+    ensure_packages librsvg2-bin imagemagick python3
+    bash tools/render_images.sh
     ;;
   bench)
     "$0" build-bench

@@ -9,6 +9,17 @@
 #   tools/render_images.sh [RESOURCES-DIR]   (default window/resources; its src/ is read)
 set -euo pipefail
 cd "${1:-$(dirname "$0")/../window/resources}"
+
+# The committed images come from these versions (Debian 12's); another
+# version may draw a few pixels differently, so the images test compares
+# only under these.
+rendered_with="rsvg-convert 2.54.7, ImageMagick 6.9.11-60"
+tools_here() {
+  echo "$(rsvg-convert --version | awk '{print $1, $3}'), $(convert -version | awk 'NR == 1 {print $2, $3}')"
+}
+if [ "$(tools_here)" != "$rendered_with" ]; then
+  echo "note: rendering with $(tools_here); the committed images come from $rendered_with" >&2
+fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 

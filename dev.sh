@@ -23,11 +23,12 @@ windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix nsis zip googl
 linux_test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils locales
   python3 dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool
   python3-xlib openbox jwm xfwm4 icewm fluxbox metacity orca speech-dispatcher
-  desktop-file-utils appstream lintian dpkg-dev file fakeroot man-db
-  librsvg2-bin imagemagick)
+  desktop-file-utils appstream lintian dpkg-dev file fakeroot man-db)
 # What all the tests need: the sanitizers, fuzzing and the Windows program too.
+# librsvg2-bin and imagemagick are the images test's, which compares only
+# under Debian 12's versions of them: test-linux (the Debian 13 leg) goes without.
 test_packages=("${linux_test_packages[@]}" clang libclang-rt-dev valgrind
-  "${windows_packages[@]}" wine wine64)
+  "${windows_packages[@]}" wine wine64 librsvg2-bin imagemagick)
 # The regional settings the window tests switch between.
 test_locales=(en_US.UTF-8 tr_TR.UTF-8 de_DE.UTF-8 ar_EG.UTF-8)
 

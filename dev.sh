@@ -10,6 +10,7 @@
 #   ./dev.sh windows    build velkari.exe, its zip, installer, source archive and SHA256SUMS into build/windows/dist
 #   ./dev.sh bench      build and run the benchmarks
 #   ./dev.sh fuzz [S]   run each fuzz target for S seconds (default 600)
+#   ./dev.sh images     render the pictures and icons from their SVG sources
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 
@@ -24,8 +25,10 @@ linux_test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils locales
   python3-xlib openbox jwm xfwm4 icewm fluxbox metacity orca speech-dispatcher
   desktop-file-utils appstream lintian dpkg-dev file fakeroot man-db)
 # What all the tests need: the sanitizers, fuzzing and the Windows program too.
+# librsvg2-bin and imagemagick are the images test's, which compares only
+# under Debian 12's versions of them: test-linux (the Debian 13 leg) goes without.
 test_packages=("${linux_test_packages[@]}" clang libclang-rt-dev valgrind
-  "${windows_packages[@]}" wine wine64)
+  "${windows_packages[@]}" wine wine64 librsvg2-bin imagemagick)
 # The regional settings the window tests switch between.
 test_locales=(en_US.UTF-8 tr_TR.UTF-8 de_DE.UTF-8 ar_EG.UTF-8)
 
@@ -134,6 +137,10 @@ case "${1:-}" in
     build windows
     bash packaging/windows/release_files.sh build/windows
     (cd build/windows/dist && ls -l ./*.zip ./*-setup.exe ./*-source.tar.gz SHA256SUMS ./*/velkari.exe)
+    ;;
+  images)
+    ensure_packages librsvg2-bin imagemagick python3
+    bash tools/render_images.sh
     ;;
   bench)
     "$0" build-bench

@@ -22,7 +22,7 @@ struct ScoreWeights {
   PerTest weights;  // in TestKind order
 };
 
-// Bases and weights of the tutoring company's estimate. Each literal is
+// Bases and weights of the fixed estimate. Each literal is
 // compiled to its nearest double; nothing changes them at run time.
 inline constexpr std::array<ScoreWeights, kScoreCount> ScoreTable{{
     {133.714, {1.662, 1.352, 0.505, 0.176}},  // Sayısal

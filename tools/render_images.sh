@@ -2,9 +2,24 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the window's pictures and the icon from their SVG sources. The
 # rendered files are committed, so building needs none of these tools; run
-# this after changing a source. Needs librsvg2-bin and imagemagick.
+# this after changing a source (./dev.sh images installs librsvg2-bin and
+# imagemagick, then runs it). On an unchanged tree it changes no file: every
+# output is a function of its source and of the two tools' versions, which
+# are named below; the images test renders into a copy and compares.
+#   tools/render_images.sh [RESOURCES-DIR]   (default window/resources; its src/ is read)
 set -euo pipefail
-cd "$(dirname "$0")/../window/resources"
+cd "${1:-$(dirname "$0")/../window/resources}"
+
+# The committed images come from these versions (Debian 12's); another
+# version may draw a few pixels differently, so the images test compares
+# only under these.
+rendered_with="rsvg-convert 2.54.7, ImageMagick 6.9.11-60"
+tools_here() {
+  echo "$(rsvg-convert --version | awk '{print $1, $3}'), $(convert -version | awk 'NR == 1 {print $2, $3}')"
+}
+if [ "$(tools_here)" != "$rendered_with" ]; then
+  echo "note: rendering with $(tools_here); the committed images come from $rendered_with" >&2
+fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -17,13 +32,30 @@ convert "$tmp/stopwatch.png" -strip -quality 90 stopwatch.jpg
 rsvg-convert -w 32 -h 32 src/velkari.svg -o "$tmp/velkari32.png"
 convert "$tmp/velkari32.png" -strip -dither None -colors 16 PNG8:velkari.png
 convert velkari.png -colors 16 velkari.ico
-# The program file's icon: each size Windows asks for, drawn at that size
-# (256 px stored as PNG).
-sizes=(16 20 24 32 48 64 256)
-for size in "${sizes[@]}"; do
+# The program file's icon: each size Windows asks for, drawn at that size,
+# the small ones as 32-bit bitmaps and 256 px as PNG, as Windows stores it
+# (ImageMagick would write a 270 KB bitmap), so the entry is added here.
+sizes=(16 20 24 32 48 64)
+for size in "${sizes[@]}" 256; do
   rsvg-convert -w "$size" -h "$size" src/velkari.svg -o "$tmp/velkari$size.png"
 done
-convert $(printf "$tmp/velkari%s.png " "${sizes[@]}") -strip velkari_program.ico
+convert $(printf "$tmp/velkari%s.png " "${sizes[@]}") -strip "$tmp/small.ico"
+convert "$tmp/velkari256.png" -strip "$tmp/large.png"
+python3 - "$tmp/small.ico" "$tmp/large.png" velkari_program.ico <<'PY'
+import struct, sys
+ico, png = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()
+count = struct.unpack_from("<H", ico, 4)[0]
+entries = [list(struct.unpack_from("<BBBBHHII", ico, 6 + 16 * i)) for i in range(count)]
+for entry in entries:
+    entry[7] += 16  # every image moves down by one more directory entry
+entries.append([0, 0, 0, 0, 1, 32, len(png), len(ico) + 16])  # 0 means 256
+with open(sys.argv[3], "wb") as out:
+    out.write(struct.pack("<HHH", 0, 1, count + 1))
+    for entry in entries:
+        out.write(struct.pack("<BBBBHHII", *entry))
+    out.write(ico[6 + 16 * count:])
+    out.write(png)
+PY
 cp src/velkari.svg velkari.svg
 
 # The two pictures as the Windows program holds them, decoded once here so

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes a screenshot of the running program under its own Xvfb, with the
-# worked example typed in and calculated. Needs xvfb, xdotool and imagemagick.
+# worked example typed in and calculated, under Turkish regional settings.
+# Needs xvfb, xdotool, imagemagick and the tr_TR.UTF-8 locale.
 #   tools/screenshot.sh [PROGRAM] [OUTPUT.png]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +17,9 @@ read -r -u "$fd" number
 export DISPLAY=":$number"
 trap 'kill "$app" "$server" 2>/dev/null || true' EXIT
 
-LC_ALL=C.UTF-8 "$program" 2>/dev/null &
+# Turkish regional settings, as the guide that shows the picture teaches:
+# "," as the decimal separator.
+LC_ALL=tr_TR.UTF-8 "$program" 2>/dev/null &
 app=$!
 for _ in $(seq 100); do
   xwininfo -root -tree | grep -q '"Velkari Programı' && break

@@ -76,6 +76,23 @@ check "no address the project ships leads nowhere" \
        grep -raE --exclude=changelog.gz "$reserved" "$root"; } | grep -aE "$reserved"'
 check "the Turkish manual page reads without a warning" \
   '[ -z "$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/tr/man1/velkari.1.gz" 2>&1 >/dev/null)" ]'
+# The pages' NAME lines as man-db indexes them, from an index of this root
+# alone: "whatis" and "apropos" read that index, not the page, so a line the
+# indexer stores raw (a roff escape in place of a letter) shows only here.
+man_root="$root/usr/share/man"
+mkdir "$work/man-cache"
+echo "MANDB_MAP $man_root $work/man-cache" >"$work/man_db.conf"
+mandb -q -C "$work/man_db.conf" "$man_root"
+index() { MANPATH="$man_root" LANG="$1" LC_ALL="$1" "${@:2}" -C "$work/man_db.conf" 2>&1; }
+check "whatis in Turkish gives the Turkish NAME line as written" \
+  '[ "$(index tr_TR.UTF-8 whatis -l velkari)" = "velkari (1)          - doğru ve yanlış sayılarından netleri ve ham puanları hesaplar" ] ||
+   { index tr_TR.UTF-8 whatis -l velkari; false; }'
+check "apropos in Turkish finds the page by a Turkish word" \
+  'index tr_TR.UTF-8 apropos -l doğru | grep -q "^velkari (1)"'
+check "whatis in English gives the English NAME line" \
+  '[ "$(index C.UTF-8 whatis -l velkari)" = "velkari (1)          - compute nets and raw scores from correct and wrong answer counts" ]'
+check "the English manual page reads without a warning" \
+  '[ -z "$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/man1/velkari.1.gz" 2>&1 >/dev/null)" ]'
 
 # Resources are embedded: the installed program needs nothing from here.
 status=0

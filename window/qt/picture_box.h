@@ -7,7 +7,7 @@
 namespace velkari::qt {
 
 // A framed box showing the top left of a picture, clipped to the box. Like
-// the picture boxes of the original design it takes the focus by Tab or click
+// the picture boxes of the design it takes the focus by Tab or click
 // and shows that it has it.
 //
 // The picture is decoded when the box is first painted, not when it is set:

@@ -25,6 +25,11 @@ for size in "${sizes[@]}"; do
 done
 convert $(printf "$tmp/velkari%s.png " "${sizes[@]}") -strip velkari_program.ico
 cp src/velkari.svg velkari.svg
+# The web page's icons, for a phone's home screen.
+for size in 192 512; do
+  rsvg-convert -w "$size" -h "$size" src/velkari.svg -o "$tmp/icon-$size.png"
+  convert "$tmp/icon-$size.png" -strip -colors 64 "PNG8:../web/icons/icon-$size.png"
+done
 
 # The two pictures as the Windows program holds them, decoded once here so
 # that it draws them without a decoder: an 8-byte header (width, height, each

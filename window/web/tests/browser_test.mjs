@@ -155,13 +155,15 @@ async function press(page, how) {
     await page.keyboard.press(how);
   }
   for (;;) {
-    // A box, or the press done: focus back on Hesapla and the region said.
-    const state = await within(page.waitForFunction(() => {
+    // A box, or the press done: focus back on Hesapla and the live region
+    // saying the result; a region still silent after 5 s fails below.
+    const start = await page.evaluate(() => performance.now());
+    const state = await within(page.waitForFunction((start) => {
       const open = document.getElementById('message').open;
-      const done = !open && document.activeElement?.id === 'b1' &&
-        document.getElementById('announcement').textContent !== '';
-      return open ? 'box' : done ? 'done' : false;
-    }, { polling: 50 }), 'a message box or the end of the press').then((h) => h.jsonValue());
+      const back = !open && document.activeElement?.id === 'b1';
+      const said = document.getElementById('announcement').textContent !== '';
+      return open ? 'box' : back && (said || performance.now() - start > 5000) ? 'done' : false;
+    }, { polling: 50 }, start), 'a message box or the end of the press').then((h) => h.jsonValue());
     if (state === 'done') break;
     seen.push({
       texts: await texts(page),
@@ -326,6 +328,15 @@ async function accessibility() {
       await within(page.waitForFunction(() => document.getElementById('message').open), 'the box opening');
       await axe(page, `${where}, message box open`);
       await page.keyboard.press('Enter');
+    }
+    if (width === 360 || width === 1366) {
+      // The dark and the forced (high contrast) colours stay readable.
+      for (const feature of [{ name: 'prefers-color-scheme', value: 'dark' },
+        { name: 'forced-colors', value: 'active' }]) {
+        await sessions.get(page).send('Emulation.setEmulatedMedia', { features: [feature] });
+        await axe(page, `${where}, ${feature.name}: ${feature.value}`);
+      }
+      await sessions.get(page).send('Emulation.setEmulatedMedia', { features: [] });
     }
     const live = await page.$eval('#announcement', (e) => [e.getAttribute('role'), e.getAttribute('aria-live')]);
     check(live[0] === 'status' && live[1] === 'polite', `${where}: the announcement is a polite live region`);

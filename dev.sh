@@ -198,10 +198,18 @@ case "${1:-}" in
     build/dev/bench/velkari_calc_bench
     QT_QPA_PLATFORM=offscreen build/dev/bench/velkari_click_bench
     bench/startup
+    # The web page against a floor page, in headless Chromium.
+    web=build/dev/window/web
+    if [ -d "$web/dist" ]; then
+      [ -d "$web/tests/run/node_modules" ] || (cd "$web/tests/run" &&
+        PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund)
+      node bench/web/web_bench.mjs "$web/dist" "$web/tests/run"
+    fi
     ;;
   build-bench)
     ensure_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev libx11-dev xvfb xauth \
       x11-apps xfonts-base galculator python3
+    ensure_web "${web_test_packages[@]}" || true
     build dev
     ;;
   *)

@@ -30,8 +30,9 @@ def gather(dist, template, files):
         with open(path, "rb") as f:
             digest.update(name.encode() + b"\0" + f.read() + b"\0")
         names.append(name)
-    # The page's own address ("./") is what a visitor opens.
-    cached = ["./"] + names
+    # The page's own address ("./") is what a visitor opens, and its
+    # index.html: cached once, as the folder.
+    cached = ["./"] + [n for n in names if n != "index.html"]
     with open(template, encoding="utf-8") as f:
         text = f.read()
     text = text.replace("@VERSION@", digest.hexdigest()[:16])

@@ -244,6 +244,7 @@ std::string Page() {
       << "<link rel=\"apple-touch-icon\" href=\"icon-192.png\">\n"
       << "<link rel=\"stylesheet\" href=\"velkari.css\">\n"
       << "<link rel=\"modulepreload\" href=\"velkari.js\">\n"
+      << "<link rel=\"modulepreload\" href=\"velkari_core.js\">\n"
       << "<link rel=\"preload\" href=\"velkari.wasm\" as=\"fetch\" type=\"application/wasm\" "
          "crossorigin>\n"
       << "<script type=\"module\" src=\"velkari.js\"></script>\n"

@@ -115,7 +115,15 @@ exit.addEventListener('click', leave);
 for (const c of counts) c.addEventListener('input', silence);
 describeExit();
 calculate.focus();
-core.then(() => root.classList.add('ready'));
+core.then((loaded) => {
+  root.classList.add('ready');
+  // One press on nothing while the page is idle, so that the engine has
+  // compiled the calculation, and the browser loaded its number formats,
+  // before the first real press.
+  const warm = () => loaded.press(separator(), Array(8).fill(''));
+  if ('requestIdleCallback' in window) requestIdleCallback(warm, { timeout: 1000 });
+  else setTimeout(warm, 0);
+});
 
 if ('serviceWorker' in navigator) {
   navigator.serviceWorker.register('sw.js').catch(() => {});

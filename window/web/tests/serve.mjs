@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A static server for the page on 127.0.0.1, as any static host serves it:
-// the folder's files with their types, nothing else.
+// the folder's files with their types and an ETag, so that a browser
+// revalidates what it holds instead of loading it again; nothing else.
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
@@ -30,11 +32,17 @@ export function serve(folder, port = 0) {
     }
     try {
       const body = await readFile(join(folder, name));
-      response.writeHead(200, {
+      const tag = `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
+      const headers = {
         'Content-Type': types[extname(name)] ?? 'application/octet-stream',
-        'Content-Length': body.length,
         'Cache-Control': 'no-cache',
-      });
+        ETag: tag,
+      };
+      if (request.headers['if-none-match'] === tag) {
+        response.writeHead(304, headers).end();
+        return;
+      }
+      response.writeHead(200, { ...headers, 'Content-Length': body.length });
       response.end(body);
       sent.set(name, (sent.get(name) ?? 0) + body.length);
     } catch {

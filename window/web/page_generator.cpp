@@ -109,15 +109,22 @@ int RankIn(int value, Pick pick) {
   return -1;
 }
 
-bool InCountBlock(const ControlRow& row) {
-  return row.parent.empty() && (row.kind == ControlKind::TextBox || row.kind == ControlKind::Label) &&
-         row.place.top >= 1080 && row.place.top <= 2160 && row.place.height <= 285;
+// The labels and fields between the rows of two controls, inclusive, left
+// of the stopwatch.
+bool Between(const ControlRow& row, std::string_view first, int first_index,
+             std::string_view last) {
+  const int top = kControls[velkari::ui::RowOf(first, first_index)].place.top;
+  const int bottom = kControls[velkari::ui::RowOf(last)].place.top;
+  return row.parent.empty() &&
+         (row.kind == ControlKind::TextBox || row.kind == ControlKind::Label) &&
+         row.place.top >= top && row.place.top <= bottom &&
+         row.place.left < kControls[velkari::ui::RowOf("Picture1")].place.left;
 }
 
-bool InScoreBlock(const ControlRow& row) {
-  return row.parent.empty() && (row.kind == ControlKind::TextBox || row.kind == ControlKind::Label) &&
-         row.place.top >= 2760 && row.place.top <= 3120;
-}
+// The counts and nets, from the DERSLER row to the Net row, and the scores,
+// from the PUANLAR row to the Ham row.
+bool InCountBlock(const ControlRow& row) { return Between(row, "Label1", 2, "Text9"); }
+bool InScoreBlock(const ControlRow& row) { return Between(row, "Label1", 9, "Text13"); }
 
 int TopRank(const ControlRow& row, bool (*in_block)(const ControlRow&)) {
   std::set<int> tops;

@@ -7,6 +7,7 @@
 //   - the separator read at each press; the live region emptied when a
 //     count changes; Tab order; Enter and Space on the buttons; ÇIKIŞ;
 //   - the page reloaded and used with the server gone (service worker);
+//     every file from the page's own origin; the manifest and its icons;
 //   - four viewports: every control inside the width, no sideways scroll;
 //     on phones text of 16 px or more and targets of 44 px or more;
 //   - axe-core: no violation at the start, after a press and with a message
@@ -112,6 +113,13 @@ const axeSource = readFileSync(args.axe, 'utf8');
 async function openPage({ width = 1366, height = 768, language = 'tr-TR' } = {}, url = server.url) {
   const page = await browser.newPage();
   page.on('pageerror', (error) => check(false, `no script error on the page (${error.message})`));
+  // Every file comes from the page's own origin.
+  const origin = new URL(url).origin;
+  page.on('request', (request) => {
+    const address = request.url();
+    check(address.startsWith(`${origin}/`) || address.startsWith('data:'),
+      `${address} is not from the page's origin ${origin}`);
+  });
   await page.setViewport({ width, height });
   await setLanguage(page, language);
   await within(page.goto(url, { waitUntil: 'load' }), `opening ${url}`);
@@ -367,10 +375,34 @@ async function offline() {
   await page.close();
 }
 
+async function installable() {
+  const page = await openPage({ width: 412, height: 915 });
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    const response = await fetch(link.href);
+    const json = await response.json();
+    const icons = [];
+    for (const icon of json.icons) {
+      const image = new Image();
+      image.src = new URL(icon.src, link.href).href;
+      await image.decode();
+      icons.push(`${icon.sizes}=${image.naturalWidth}x${image.naturalHeight}`);
+    }
+    return { json, icons, type: response.headers.get('Content-Type') };
+  });
+  const m = manifest.json;
+  check(m.name && m.short_name === 'Velkari' && m.lang === 'tr' && m.display === 'standalone' &&
+    m.start_url && m.scope, `the manifest names the app, in Turkish, standalone (${JSON.stringify(m)})`);
+  check(manifest.icons.includes('192x192=192x192') && manifest.icons.includes('512x512=512x512'),
+    `the manifest's icons are 192 and 512 px (${manifest.icons})`);
+  await page.close();
+}
+
 const steps = {
   'worked examples under ","': () => workedExamples('tr-TR', ','),
   'worked examples under "."': () => workedExamples('en-US', '.'),
   'keyboard and ÇIKIŞ': keyboardAndExit,
+  installable,
   viewports,
   accessibility,
   offline,

@@ -41,15 +41,15 @@ function setTexts(texts) {
   });
 }
 
-// Says `sentence` once in the polite live region; an empty region first, so
-// that the same sentence twice is said twice.
+// Says `sentence` once in the polite live region; an empty region first,
+// for a moment, so that the same sentence twice is said twice.
 let announced = 0;
 function announce(sentence) {
   const turn = ++announced;
   announcement.textContent = '';
-  requestAnimationFrame(() => {
+  setTimeout(() => {
     if (turn === announced) announcement.textContent = sentence;
-  });
+  }, 100);
 }
 function silence() {
   ++announced;

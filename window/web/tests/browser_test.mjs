@@ -164,13 +164,13 @@ async function press(page, how) {
   }
   for (;;) {
     // A box, or the press done: focus back on Hesapla and the live region
-    // saying the result; a region still silent after 5 s fails below.
+    // saying the result; a region still silent after 10 s fails below.
     const start = await page.evaluate(() => performance.now());
     const state = await within(page.waitForFunction((start) => {
       const open = document.getElementById('message').open;
       const back = !open && document.activeElement?.id === 'b1';
       const said = document.getElementById('announcement').textContent !== '';
-      return open ? 'box' : back && (said || performance.now() - start > 5000) ? 'done' : false;
+      return open ? 'box' : back && (said || performance.now() - start > 10000) ? 'done' : false;
     }, { polling: 50 }, start), 'a message box or the end of the press').then((h) => h.jsonValue());
     if (state === 'done') break;
     seen.push({

@@ -100,9 +100,10 @@ web_toolchain() {
   done
 }
 
-# Installs what the web page's build and tests need, where the release has it.
+# Installs what the web page's build needs, and the packages given (its
+# tests': with npm, where nodejs does not bring it). Called only where
+# web_toolchain said yes, never as a condition, so that a failed install stops.
 ensure_web() {
-  web_toolchain || return 1
   ensure_packages "${web_packages[@]}" "$@"
   if [ $# -gt 0 ] && ! command -v npm >/dev/null; then ensure_packages npm; fi
 }
@@ -130,7 +131,7 @@ case "${1:-}" in
     ensure_locales "${test_locales[@]}"
     # The web page and its tests (label web) come with the build where the
     # toolchain is installed.
-    ensure_web "${web_test_packages[@]}" || true
+    if web_toolchain; then ensure_web "${web_test_packages[@]}"; fi
     build "$(preset)"
     ctest --preset "$(preset)" -j "$(job_count)" ${VELKARI_TESTS_LEFT_OUT:+-E "$VELKARI_TESTS_LEFT_OUT"}
     # The Windows program, cross-built, and its tests under Wine.
@@ -159,7 +160,8 @@ case "${1:-}" in
     build fuzz -DVELKARI_FUZZ_SECONDS="$seconds"
     ctest --preset fuzz -L fuzz -j 2 --timeout $((seconds + 300))
     # The web page's calculation against the native one, as long.
-    if ensure_web nodejs; then
+    if web_toolchain; then
+      ensure_web nodejs
       build "$(preset)"
       web=build/$(preset)/window/web
       VELKARI_DIFFERENTIAL_SECONDS=$seconds node "$web/tests/run/differential.mjs" \
@@ -179,7 +181,8 @@ case "${1:-}" in
     (cd build/windows/dist && ls -l ./*.zip ./*-setup.exe ./*-source.tar.gz SHA256SUMS ./*/velkari.exe)
     ;;
   web)
-    ensure_web || exit 1
+    web_toolchain || exit 1
+    ensure_web
     build web
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/web/CMakeCache.txt)
     rm -rf build/web/dist
@@ -209,7 +212,7 @@ case "${1:-}" in
   build-bench)
     ensure_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev libx11-dev xvfb xauth \
       x11-apps xfonts-base galculator python3
-    ensure_web "${web_test_packages[@]}" || true
+    if web_toolchain; then ensure_web "${web_test_packages[@]}"; fi
     build dev
     ;;
   *)

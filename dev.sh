@@ -8,6 +8,8 @@
 #   ./dev.sh test-linux build and run the Linux program's tests alone
 #   ./dev.sh package    build the Debian package into build/package
 #   ./dev.sh windows    build velkari.exe, its zip, installer, source archive and SHA256SUMS into build/windows/dist
+#   ./dev.sh web        build the web page into build/web/dist, its zip and SHA256SUMS
+#   ./dev.sh web-serve  build the web page and serve it on http://127.0.0.1:8000
 #   ./dev.sh bench      build and run the benchmarks
 #   ./dev.sh fuzz [S]   run each fuzz target for S seconds (default 600)
 #   ./dev.sh images     render the pictures and icons from their SVG sources
@@ -29,6 +31,12 @@ linux_test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils locales
 # under Debian 12's versions of them: test-linux (the Debian 13 leg) goes without.
 test_packages=("${linux_test_packages[@]}" clang libclang-rt-dev valgrind
   "${windows_packages[@]}" wine wine64 librsvg2-bin imagemagick)
+# What building the web page needs: clang 22 with libc++ for wasm32-wasi (on
+# Debian 12 from its security updates, on Debian 13 from the release itself).
+web_packages=(cmake make g++ python3 clang-22 lld-22 libc++-22-dev-wasm32
+  libc++abi-22-dev-wasm32 libclang-rt-22-dev-wasm32 wasi-libc)
+# What its tests need on top (and npm, where nodejs does not bring it).
+web_test_packages=(nodejs chromium)
 # The regional settings the window tests switch between.
 test_locales=(en_US.UTF-8 tr_TR.UTF-8 de_DE.UTF-8 ar_EG.UTF-8)
 
@@ -77,6 +85,32 @@ ensure_locales() {
   as_root locale-gen
 }
 
+# Whether this release's archive has the web page's toolchain; says so when
+# it has not.
+web_toolchain() {
+  local package missing=()
+  for package in "${web_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  as_root apt-get -o DPkg::Lock::Timeout=600 update >/dev/null
+  for package in "${missing[@]}"; do
+    if ! apt-cache policy "$package" 2>/dev/null | grep -q 'Candidate: [0-9]'; then
+      echo "No $package in this release's archive: the web page (WebAssembly) is not built here" >&2
+      return 1
+    fi
+  done
+}
+
+# Installs what the web page's build needs, and the packages given (its
+# tests': with npm, where nodejs does not bring it). Called only where
+# web_toolchain said yes, never as a condition, so that a failed install stops.
+ensure_web() {
+  ensure_packages "${web_packages[@]}" "$@"
+  if [ $# -gt 0 ] && ! command -v npm >/dev/null; then ensure_packages npm; fi
+}
+
 preset() {
   if [ "${CI:-}" = true ]; then echo ci; else echo dev; fi
 }
@@ -98,6 +132,9 @@ case "${1:-}" in
   test)
     ensure_packages "${build_packages[@]}" "${test_packages[@]}"
     ensure_locales "${test_locales[@]}"
+    # The web page and its tests (label web) come with the build where the
+    # toolchain is installed.
+    if web_toolchain; then ensure_web "${web_test_packages[@]}"; fi
     build "$(preset)"
     ctest --preset "$(preset)" -j "$(job_count)" ${VELKARI_TESTS_LEFT_OUT:+-E "$VELKARI_TESTS_LEFT_OUT"}
     # The Windows program, cross-built, and its tests under Wine.
@@ -125,6 +162,14 @@ case "${1:-}" in
     seconds=${2:-600}
     build fuzz -DVELKARI_FUZZ_SECONDS="$seconds"
     ctest --preset fuzz -L fuzz -j 2 --timeout $((seconds + 300))
+    # The web page's calculation against the native one, as long.
+    if web_toolchain; then
+      ensure_web nodejs
+      build "$(preset)"
+      web=build/$(preset)/window/web
+      VELKARI_DIFFERENTIAL_SECONDS=$seconds node "$web/tests/run/differential.mjs" \
+        "$web/dist" "$web/tests/velkari_web_native_press" 100000
+    fi
     ;;
   package)
     ensure_packages "${build_packages[@]}" dpkg-dev file
@@ -142,15 +187,39 @@ case "${1:-}" in
     ensure_packages librsvg2-bin imagemagick python3
     bash tools/render_images.sh
     ;;
+  web)
+    web_toolchain || exit 1
+    ensure_web
+    build web
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/web/CMakeCache.txt)
+    rm -rf build/web/dist
+    cp -r build/web/window/web/dist build/web/dist
+    rm -f build/web/*.zip
+    python3 window/web/assemble.py zip build/web/dist "build/web/velkari-$version-web.zip"
+    (cd build/web && sha256sum "velkari-$version-web.zip" >SHA256SUMS && ls -l dist ./*.zip SHA256SUMS)
+    ;;
+  web-serve)
+    "$0" web
+    ensure_packages nodejs
+    exec node window/web/tests/serve.mjs build/web/dist 8000
+    ;;
   bench)
     "$0" build-bench
     build/dev/bench/velkari_calc_bench
     QT_QPA_PLATFORM=offscreen build/dev/bench/velkari_click_bench
     bench/startup
+    # The web page against a floor page, in headless Chromium.
+    web=build/dev/window/web
+    if [ -d "$web/dist" ]; then
+      [ -d "$web/tests/run/node_modules" ] || (cd "$web/tests/run" &&
+        PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund)
+      node bench/web/web_bench.mjs "$web/dist" "$web/tests/run"
+    fi
     ;;
   build-bench)
     ensure_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev libx11-dev xvfb xauth \
       x11-apps xfonts-base galculator python3
+    if web_toolchain; then ensure_web "${web_test_packages[@]}"; fi
     build dev
     ;;
   *)

@@ -57,6 +57,11 @@ with open(sys.argv[3], "wb") as out:
     out.write(png)
 PY
 cp src/velkari.svg velkari.svg
+# The web page's icons, for a phone's home screen.
+for size in 192 512; do
+  rsvg-convert -w "$size" -h "$size" src/velkari.svg -o "$tmp/icon-$size.png"
+  convert "$tmp/icon-$size.png" -strip -colors 64 "PNG8:../web/icons/icon-$size.png"
+done
 
 # The two pictures as the Windows program holds them, decoded once here so
 # that it draws them without a decoder: an 8-byte header (width, height, each

@@ -255,8 +255,17 @@ def focused_name(window):
     return None
 
 
+def button_pixels(x, window):
+    """The screen's pixels where Hesapla is, as the user sees them."""
+    extents = window.buttons["Hesapla "].queryComponent().getExtents(
+        window.pyatspi.DESKTOP_COORDS)
+    return x.root.get_image(extents.x, extents.y, extents.width, extents.height,
+                            x.constants.ZPixmap, 0xFFFFFFFF).data
+
+
 def check_keyboard(session, window, x, x_window, when):
-    """The focus on Hesapla, the window active, and typed keys reaching it."""
+    """The focus on Hesapla, the window active, and typed keys reaching it;
+    the focus frame drawn on Hesapla before any key is pressed."""
     session.check(session.poll_for(lambda: focused_name(window) == "Hesapla ",
                                    what="%s: the focus on Hesapla" % when) is not None,
                   "%s the focus is on Hesapla (focused: %r)" % (when, focused_name(window)))
@@ -264,8 +273,12 @@ def check_keyboard(session, window, x, x_window, when):
                                    what="%s: the window active" % when) is not None,
                   "%s the window is the active window (active: %s)"
                   % (when, x.active_window()))
+    with_focus = button_pixels(x, window)
     # Tab from Hesapla goes to Doğru Matematik, whose text it selects.
     session.x("xdotool", "key", "Tab")
+    session.check(session.poll_for(lambda: button_pixels(x, window) != with_focus,
+                                   what="%s: Hesapla drawn without the focus" % when) is not None,
+                  "%s Hesapla shows the focus: it looks different once Tab takes it away" % when)
     session.x("xdotool", "type", "--delay", "5", "--", "7")
     session.check(session.poll_for(lambda: window.text(FIELD_NAMES[0]) == "7",
                                    what="%s: the typed 7 in Doğru Matematik" % when) is not None,

@@ -143,6 +143,11 @@ void Form1::Show() {
   KeepMaximised(*this);
   b1()->setFocus(Qt::OtherFocusReason);
   showMaximized();
+  // Qt's styles draw the focus frame only in a window where the keyboard
+  // has moved the focus, which showing a window forgets; the window is used
+  // by keyboard from the start, so "Hesapla " shows it has the keyboard
+  // before the first Tab.
+  setAttribute(Qt::WA_KeyboardFocusChange);
   FitTable();
   // Not every window manager gives a new window the keyboard (openbox does
   // not for one kept off the taskbar): Qt asks for it as soon as the window

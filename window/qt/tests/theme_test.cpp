@@ -48,6 +48,12 @@ double DrawnContrast(const QImage& image, const QRect& area) {
   return strongest;
 }
 
+// The change of palette reaches the widgets as posted events, and the
+// window follows it once those are done: as the event loop goes on.
+void FollowThemeChange() {
+  for (int round = 0; round < 3; ++round) QCoreApplication::sendPostedEvents();
+}
+
 }  // namespace
 
 class ThemeTest : public velkari::testing::WindowTest {
@@ -99,8 +105,7 @@ class ThemeTest : public velkari::testing::WindowTest {
     QFETCH(QPalette, palette);
     const QPalette saved = QApplication::palette();
     QApplication::setPalette(palette);  // while the window is shown
-    // The change reaches the widgets as posted events.
-    QCoreApplication::sendPostedEvents();
+    FollowThemeChange();
     for (int field = 1; field <= 15; ++field) form_->Text(field)->setText(QStringLiteral("888"));
     const QImage drawn = form_->grab().toImage();
     QStringList faint;
@@ -130,7 +135,7 @@ class ThemeTest : public velkari::testing::WindowTest {
     QFETCH(QPalette, palette);
     const QPalette saved = QApplication::palette();
     QApplication::setPalette(palette);
-    QCoreApplication::sendPostedEvents();
+    FollowThemeChange();
     const QImage drawn = form_->grab().toImage();
     const QColor sheet = form_->palette().color(QPalette::Window);
     // The form's own colour, where nothing is drawn on it: its top left.
@@ -160,7 +165,7 @@ class ThemeTest : public velkari::testing::WindowTest {
     velkari::qt::Form1 form;
     const QPalette saved = QApplication::palette();
     QApplication::setPalette(palette);
-    QCoreApplication::sendPostedEvents();
+    FollowThemeChange();
     double ratio = 0;
     velkari::testing::ModalWatcher watcher([&ratio] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

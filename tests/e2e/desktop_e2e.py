@@ -13,12 +13,17 @@ xfconf while it runs, it stays one theme (it follows where Qt's platform
 theme passes the change on; Qt 6.4's gtk3 theme does not); a second start
 brings the window forward.
 
+--desktop gnome-x11: mutter as GNOME's X11 window manager, Qt's gtk3
+platform theme in GNOME's default light theme: maximised, off the taskbar,
+keyboard and focus frame on "Hesapla ", light throughout, the worked
+example, a second start bringing the window forward.
+
 --desktop qt6ct: the qt6ct platform theme under xfwm4, starting with a dark
 colour scheme; its configuration changed to a light one while the window is
 open, the window follows (qt6ct passes the change on as a new palette), and
 is light throughout.
 
-Usage: desktop_e2e.py PATH-TO-velkari --desktop xfce|qt6ct [--shots DIR]
+Usage: desktop_e2e.py PATH-TO-velkari --desktop xfce|gnome-x11|qt6ct [--shots DIR]
 --shots saves a PNG of the screen at each stage, to look at.
 """
 import argparse
@@ -207,7 +212,7 @@ def write_qt6ct(session, scheme):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
-    parser.add_argument("--desktop", required=True, choices=["xfce", "qt6ct"])
+    parser.add_argument("--desktop", required=True, choices=["xfce", "qt6ct", "gnome-x11"])
     parser.add_argument("--shots", help="a folder for screenshots")
     args = parser.parse_args()
 
@@ -216,6 +221,11 @@ def main():
         if args.desktop == "xfce":
             start_xfce(session)
             env["XDG_CURRENT_DESKTOP"] = "XFCE"
+        elif args.desktop == "gnome-x11":
+            # GNOME's window manager on X11, as gnome-shell's X11 session
+            # runs it (mutter draws no buttons for this window).
+            session.start_window_manager(["mutter", "--x11", "--replace", "--sm-disable"])
+            env["XDG_CURRENT_DESKTOP"] = "GNOME"
         else:
             write_qt6ct(session, "darker.conf")
             session.start_window_manager("xfwm4")
@@ -252,8 +262,11 @@ def run(session, args, window, x, x_window):
     window.app = session.wait_for("the program joins the accessibility bus",
                                   window.find_application, START_DEADLINE)
     check_accessible_tree(session, window)
-    check_one_theme(session, window, x, screen, light=False, when="in a dark theme")
-    shot("dark")
+    if args.desktop == "gnome-x11":
+        check_one_theme(session, window, x, screen, light=True, when="in GNOME's default theme")
+    else:
+        check_one_theme(session, window, x, screen, light=False, when="in a dark theme")
+    shot("start")
     check_keyboard(session, window, x, x_window, "at start")
 
     if args.desktop == "qt6ct":
@@ -270,28 +283,16 @@ def run(session, args, window, x, x_window):
         shot("light")
         return close(session, window)
 
-    case = read_cases()[0]
+    case = next(case for case in read_cases() if case["name"] == "worked example")
     run_case(session, window, case)
     shot("worked-example")
-    check_rolled_down(session, x, SCREEN, "xfwm4")
-    shot("rolled-down")
+    if args.desktop == "xfce":
+        check_rolled_down(session, x, SCREEN, "xfwm4")
+        shot("rolled-down")
+        check_theme_change(session, window, x, screen)
+        shot("after-theme-change")
 
-    session.step("changing the GTK theme to Adwaita through xfconf")
-    set_gtk_theme(session, "Adwaita")
-    # The panel follows: xfsettingsd has passed the change on.
-    samples = theme_samples(window, x, screen)
-    followed = session.poll_for(lambda: one_theme(theme_samples(window, x, screen), True),
-                                what="the window light after the change")
-    samples = theme_samples(window, x, screen)
-    session.check(one_theme(samples, True) or one_theme(samples, False),
-                  "after a change to a light theme the window is one theme (%s)"
-                  % describe(samples))
-    print("note after the change the window %s (%s)"
-          % ("followed it" if followed else "kept the dark theme, as Qt's platform theme "
-             "passed on no new palette", describe(samples)), flush=True)
-    shot("after-theme-change")
-
-    status, errors = start_again(session, args.program, "on the Xfce desktop")
+    status, errors = start_again(session, args.program, "on the desktop")
     session.check(status == 0, "a second start ends with status 0 (status %s%s)"
                   % (status, ", " + errors if errors else ""))
     session.check(len(window.x_windows(CAPTION)) == 1,
@@ -302,6 +303,23 @@ def run(session, args, window, x, x_window):
                   "a second start brings the window forward, maximised and active (%s; active %s)"
                   % (Placement(x, SCREEN), x.active_window()))
     close(session, window)
+
+
+def check_theme_change(session, window, x, screen):
+    """Adwaita-dark changed to Adwaita through xfconf while the window is
+    open: whether or not Qt's platform theme passes it on, the window stays
+    one theme."""
+    session.step("changing the GTK theme to Adwaita through xfconf")
+    set_gtk_theme(session, "Adwaita")
+    followed = session.poll_for(lambda: one_theme(theme_samples(window, x, screen), True),
+                                what="the window light after the change")
+    samples = theme_samples(window, x, screen)
+    session.check(one_theme(samples, True) or one_theme(samples, False),
+                  "after a change to a light theme the window is one theme (%s)"
+                  % describe(samples))
+    print("note after the change the window %s (%s)"
+          % ("followed it" if followed else "kept the dark theme, as Qt's platform theme "
+             "passed on no new palette", describe(samples)), flush=True)
 
 
 def close(session, window):

@@ -18,12 +18,17 @@ platform theme in GNOME's default light theme: maximised, off the taskbar,
 keyboard and focus frame on "Hesapla ", light throughout, the worked
 example, a second start bringing the window forward.
 
+--desktop gnome-wayland: the same on GNOME's Wayland compositor, headless
+mutter with Xwayland, in a mount and network namespace of the test's own
+(unshare, with a fresh /tmp) so that its X display and sockets are its own;
+it needs no system bus. The program runs on X11 through Xwayland.
+
 --desktop qt6ct: the qt6ct platform theme under xfwm4, starting with a dark
 colour scheme; its configuration changed to a light one while the window is
 open, the window follows (qt6ct passes the change on as a new palette), and
 is light throughout.
 
-Usage: desktop_e2e.py PATH-TO-velkari --desktop xfce|gnome-x11|qt6ct [--shots DIR]
+Usage: desktop_e2e.py PATH-TO-velkari --desktop xfce|gnome-x11|gnome-wayland|qt6ct [--shots DIR]
 --shots saves a PNG of the screen at each stage, to look at.
 """
 import argparse
@@ -67,15 +72,20 @@ class Screen:
         self.x = x
 
     def pixel(self, left, top):
-        data = self.x.root.get_image(left, top, 1, 1, self.x.constants.ZPixmap,
-                                     0xFFFFFFFF).data
+        data = self.x.grab(left, top, 1, 1)
         return (data[2], data[1], data[0])
 
     def save_png(self, path):
-        geometry = self.x.root.get_geometry()
-        width, height = geometry.width, geometry.height
-        data = self.x.root.get_image(0, 0, width, height, self.x.constants.ZPixmap,
-                                     0xFFFFFFFF).data
+        try:
+            geometry = self.x.root.get_geometry()
+            width, height = geometry.width, geometry.height
+            data = self.x.root.get_image(0, 0, width, height, self.x.constants.ZPixmap,
+                                         0xFFFFFFFF).data
+        except self.x.error.BadMatch:  # Xwayland: the program's window alone
+            geometry = self.x.window.get_geometry()
+            width, height = geometry.width, geometry.height
+            data = self.x.window.get_image(0, 0, width, height, self.x.constants.ZPixmap,
+                                           0xFFFFFFFF).data
         stride = len(data) // height
         rows = bytearray()
         for row in range(height):
@@ -115,7 +125,7 @@ def ink_of(x, box):
     """The colour of the text drawn in `box`: of the pixels that are not
     its background (the most frequent), the one farthest from it."""
     left, top, width, height = box
-    data = x.root.get_image(left, top, width, height, x.constants.ZPixmap, 0xFFFFFFFF).data
+    data = x.grab(left, top, width, height)
     pixels = [(data[at + 2], data[at + 1], data[at]) for at in range(0, len(data), 4)]
     background = max(set(pixels), key=pixels.count)
     return max(pixels, key=lambda p: sum(abs(a - b) for a, b in zip(p, background)))
@@ -209,18 +219,86 @@ def write_qt6ct(session, scheme):
     os.replace(path + ".new", path)
 
 
+class WaylandSession(Session):
+    """A session whose display is headless mutter on Wayland, with Xwayland
+    for X11 clients, in place of Xvfb. Run in a mount and network namespace
+    of its own (see main): its /tmp, and so its X display number and X
+    sockets, are its own."""
+
+    WAYLAND_DISPLAY = "velkari-wayland"
+
+    def start_x_server(self):
+        # mutter tells the session bus about its displays.
+        self.start_session_bus()
+        self.step("starting mutter, headless on Wayland")
+        self.env["XDG_SESSION_TYPE"] = "wayland"
+        compositor = self.start("window-manager", [
+            "mutter", "--wayland", "--headless", "--virtual-monitor", "%dx%d" % self.screen,
+            "--sm-disable", "--wayland-display", self.WAYLAND_DISPLAY])
+        log = self.children[-1][2]
+
+        def display():
+            if compositor.poll() is not None:
+                raise Abort("mutter ended with status %d" % compositor.returncode)
+            with open(log, errors="replace") as text:
+                for line in text:
+                    if "Using public X11 display " in line:
+                        return line.split("Using public X11 display ")[1].split(",")[0]
+            return None
+        self.env["DISPLAY"] = self.wait_for("mutter names its Xwayland display", display,
+                                            START_DEADLINE)
+        self.env["WAYLAND_DISPLAY"] = self.WAYLAND_DISPLAY
+
+        def authority():
+            found = [name for name in os.listdir(self.runtime)
+                     if name.startswith(".mutter-Xwaylandauth.")]
+            return found and os.path.join(self.runtime, found[0])
+        self.env["XAUTHORITY"] = self.wait_for("mutter writes Xwayland's authority", authority,
+                                               START_DEADLINE)
+        # Xwayland starts when the first X client connects.
+        self.wait_for("Xwayland answers, with mutter as its window manager",
+                      lambda: "window id" in self.x("xprop", "-root",
+                                                    "_NET_SUPPORTING_WM_CHECK"),
+                      START_DEADLINE)
+
+    def start_session_bus(self):
+        if "DBUS_SESSION_BUS_ADDRESS" not in self.env:
+            super().start_session_bus()
+
+
+def in_own_namespace():
+    """Runs this script again in a mount and network namespace of its own,
+    with a fresh /tmp, unless it is there already."""
+    if os.environ.get("VELKARI_OWN_NAMESPACE") == "1":
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=1777", "tmpfs", "/tmp"], check=True)
+        os.mkdir("/tmp/.X11-unix", 0o1777)
+        os.chmod("/tmp/.X11-unix", 0o1777)
+        return
+    command = ["unshare", "--mount", "--net"]
+    if os.geteuid() != 0:
+        command.append("--map-root-user")
+    env = dict(os.environ, VELKARI_OWN_NAMESPACE="1")
+    os.execvpe(command[0], command + [sys.executable] + sys.argv, env)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
-    parser.add_argument("--desktop", required=True, choices=["xfce", "qt6ct", "gnome-x11"])
+    parser.add_argument("--desktop", required=True,
+                        choices=["xfce", "qt6ct", "gnome-x11", "gnome-wayland"])
     parser.add_argument("--shots", help="a folder for screenshots")
     args = parser.parse_args()
 
-    with Session(screen=SCREEN) as session:
+    if args.desktop == "gnome-wayland":
+        in_own_namespace()
+    with (WaylandSession if args.desktop == "gnome-wayland" else Session)(screen=SCREEN) \
+            as session:
         env = {"LC_ALL": "C.UTF-8", "LANG": "C.UTF-8"}
         if args.desktop == "xfce":
             start_xfce(session)
             env["XDG_CURRENT_DESKTOP"] = "XFCE"
+        elif args.desktop == "gnome-wayland":
+            env["XDG_CURRENT_DESKTOP"] = "GNOME"
         elif args.desktop == "gnome-x11":
             # GNOME's window manager on X11, as gnome-shell's X11 session
             # runs it (mutter draws no buttons for this window).
@@ -262,7 +340,7 @@ def run(session, args, window, x, x_window):
     window.app = session.wait_for("the program joins the accessibility bus",
                                   window.find_application, START_DEADLINE)
     check_accessible_tree(session, window)
-    if args.desktop == "gnome-x11":
+    if args.desktop.startswith("gnome"):
         check_one_theme(session, window, x, screen, light=True, when="in GNOME's default theme")
     else:
         check_one_theme(session, window, x, screen, light=False, when="in a dark theme")

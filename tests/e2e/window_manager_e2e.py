@@ -45,8 +45,9 @@ class X:
     """The X server as a pager sees it: properties, places, client messages."""
 
     def __init__(self, display_name, window):
-        from Xlib import X as constants, Xatom, display, protocol
+        from Xlib import X as constants, Xatom, display, error, protocol
         self.constants, self.xatom, self.protocol = constants, Xatom, protocol
+        self.error = error
         self.display = display.Display(display_name)
         self.root = self.display.screen().root
         self.window = self.display.create_resource_object("window", window)
@@ -180,13 +181,24 @@ class X:
                 buttons.append((place.x, place.y, geometry.width, geometry.height))
         return sorted(buttons)
 
+    def grab(self, left, top, width, height):
+        """The pixels of the screen in the rectangle, 32 bits each (blue,
+        green, red, pad). Where the root window has no image of its own
+        (Xwayland without a root window, where each window is its own
+        surface) they are read from the program's window."""
+        try:
+            return self.root.get_image(left, top, width, height, self.constants.ZPixmap,
+                                       0xFFFFFFFF).data
+        except self.error.BadMatch:
+            origin = self.root.translate_coords(self.window, 0, 0)
+            return self.window.get_image(left - origin.x, top - origin.y, width, height,
+                                         self.constants.ZPixmap, 0xFFFFFFFF).data
+
     def colours_in(self, rect, step=7):
         """How many different colours a sample of the screen inside `rect`
         (left, top, width, height) shows: 1 for a blank area."""
         left, top, width, height = rect
-        image = self.root.get_image(left, top, width, height, self.constants.ZPixmap,
-                                    0xFFFFFFFF)
-        data = image.data
+        data = self.grab(left, top, width, height)
         stride = len(data) // height
         seen = set()
         for row in range(0, height, step):
@@ -259,8 +271,7 @@ def button_pixels(x, window):
     """The screen's pixels where Hesapla is, as the user sees them."""
     extents = window.buttons["Hesapla "].queryComponent().getExtents(
         window.pyatspi.DESKTOP_COORDS)
-    return x.root.get_image(extents.x, extents.y, extents.width, extents.height,
-                            x.constants.ZPixmap, 0xFFFFFFFF).data
+    return x.grab(extents.x, extents.y, extents.width, extents.height)
 
 
 def check_keyboard(session, window, x, x_window, when):

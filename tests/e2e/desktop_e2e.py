@@ -270,11 +270,21 @@ def in_own_namespace():
     """Runs this script again in a mount and network namespace of its own,
     with a fresh /tmp, unless it is there already."""
     if os.environ.get("VELKARI_OWN_NAMESPACE") == "1":
+        # Nothing mounted here may reach the machine's own mounts: "/" made
+        # private, or /tmp where "/" is no mount point (in a chroot).
+        for point in ("/", "/tmp"):
+            if subprocess.run(["mount", "--make-rprivate", point], stderr=subprocess.DEVNULL
+                              ).returncode == 0:
+                break
+        else:
+            raise SystemExit("FAIL neither / nor /tmp can be made private in the namespace")
         subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=1777", "tmpfs", "/tmp"], check=True)
         os.mkdir("/tmp/.X11-unix", 0o1777)
         os.chmod("/tmp/.X11-unix", 0o1777)
         return
-    command = ["unshare", "--mount", "--net"]
+    # The propagation is made private inside, where it can be: unshare's own
+    # attempt fails in a chroot, whose "/" is no mount point.
+    command = ["unshare", "--mount", "--net", "--propagation", "unchanged"]
     if os.geteuid() != 0:
         command.append("--map-root-user")
     env = dict(os.environ, VELKARI_OWN_NAMESPACE="1")

@@ -319,8 +319,11 @@ class Session:
         by openbox nor by anyone). A user's window manager has long since
         started when the program does; so has this one, once it has taken
         on a window of the harness's own."""
+        # A command with arguments comes as a list.
+        arguments = command if isinstance(command, list) else [command]
+        command = " ".join(arguments)
         self.step("starting the window manager %s" % command)
-        manager = self.start("window-manager", [command])
+        manager = self.start("window-manager", arguments)
         self.wait_for("the window manager %s announces itself" % command,
                       lambda: manager.poll() is None
                       and "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),

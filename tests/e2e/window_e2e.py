@@ -69,14 +69,18 @@ class Window:
 
     def message_windows(self):
         """The X windows of message boxes: a new box is a new window. Qt's
-        hidden group leader has the same name but no class."""
-        return set(self.x_windows('%s": ("' % MESSAGE_CAPTION))
+        hidden group leader has the same name but no class; GTK's (under
+        Qt's gtk3 platform theme) has the class ("velkari" "Velkari")."""
+        return set(self.x_windows('%s": ("velkari" "velkari")' % MESSAGE_CAPTION))
 
     def find_application(self):
+        """The program on the accessibility bus, once its window is there.
+        Under Qt's gtk3 platform theme GTK's own bridge joins the bus too,
+        under the same name and with no window."""
         desktop = self.pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == "velkari":
+            if app is not None and app.name == "velkari" and app.childCount > 0:
                 return app
         return None
 

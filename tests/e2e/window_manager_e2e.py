@@ -45,8 +45,9 @@ class X:
     """The X server as a pager sees it: properties, places, client messages."""
 
     def __init__(self, display_name, window):
-        from Xlib import X as constants, Xatom, display, protocol
+        from Xlib import X as constants, Xatom, display, error, protocol
         self.constants, self.xatom, self.protocol = constants, Xatom, protocol
+        self.error = error
         self.display = display.Display(display_name)
         self.root = self.display.screen().root
         self.window = self.display.create_resource_object("window", window)
@@ -150,6 +151,62 @@ class X:
         """ICCCM's request to iconify, as a taskbar sends it."""
         self.send_to_root("WM_CHANGE_STATE", [3])  # IconicState
 
+    def request_shade(self):
+        """A pager's request to roll the window up to its title bar."""
+        self.send_to_root("_NET_WM_STATE", [1, self.atom("_NET_WM_STATE_SHADED"), 0,
+                                            SOURCE_PAGER])
+
+    def title_buttons(self):
+        """The window manager's windows in the title bar right of its middle
+        (xfwm4 makes each title-bar button a window of its own), as
+        (x, y, width, height) on the root, left to right."""
+        frame = self.window
+        while True:
+            parent = frame.query_tree().parent
+            if parent == self.root or parent.id == 0:
+                break
+            frame = parent
+        if frame == self.window:
+            return []
+        frame_width = frame.get_geometry().width
+        title_height = self.frame_extents()[2]
+        buttons = []
+        for child in frame.query_tree().children:
+            if child.get_attributes().map_state != self.constants.IsViewable:
+                continue
+            geometry = child.get_geometry()
+            if (geometry.x > frame_width // 2 and geometry.y + geometry.height <= title_height
+                    and 0 < geometry.width < title_height * 2):
+                place = self.root.translate_coords(child, 0, 0)
+                buttons.append((place.x, place.y, geometry.width, geometry.height))
+        return sorted(buttons)
+
+    def grab(self, left, top, width, height):
+        """The pixels of the screen in the rectangle, 32 bits each (blue,
+        green, red, pad). Where the root window has no image of its own
+        (Xwayland without a root window, where each window is its own
+        surface) they are read from the program's window."""
+        try:
+            return self.root.get_image(left, top, width, height, self.constants.ZPixmap,
+                                       0xFFFFFFFF).data
+        except self.error.BadMatch:
+            origin = self.root.translate_coords(self.window, 0, 0)
+            return self.window.get_image(left - origin.x, top - origin.y, width, height,
+                                         self.constants.ZPixmap, 0xFFFFFFFF).data
+
+    def colours_in(self, rect, step=7):
+        """How many different colours a sample of the screen inside `rect`
+        (left, top, width, height) shows: 1 for a blank area."""
+        left, top, width, height = rect
+        data = self.grab(left, top, width, height)
+        stride = len(data) // height
+        seen = set()
+        for row in range(0, height, step):
+            for column in range(0, width, step):
+                at = row * stride + column * 4
+                seen.add(bytes(data[at:at + 3]))
+        return len(seen)
+
     def request_restore(self):
         self.send_to_root("_NET_ACTIVE_WINDOW", [SOURCE_PAGER, self.constants.CurrentTime, 0])
 
@@ -193,7 +250,7 @@ class Placement:
                 and frame_height >= area_height - SLACK)
 
     def good(self):
-        return self.managed and self.maximised() and self.inside_and_filling()
+        return self.managed and self.mapped and self.maximised() and self.inside_and_filling()
 
     def __str__(self):
         return ("%sclient %d,%d %dx%d, frame extents %s, frame %d,%d %dx%d, work area %s, state %s"
@@ -210,8 +267,16 @@ def focused_name(window):
     return None
 
 
+def button_pixels(x, window):
+    """The screen's pixels where Hesapla is, as the user sees them."""
+    extents = window.buttons["Hesapla "].queryComponent().getExtents(
+        window.pyatspi.DESKTOP_COORDS)
+    return x.grab(extents.x, extents.y, extents.width, extents.height)
+
+
 def check_keyboard(session, window, x, x_window, when):
-    """The focus on Hesapla, the window active, and typed keys reaching it."""
+    """The focus on Hesapla, the window active, and typed keys reaching it;
+    the focus frame drawn on Hesapla before any key is pressed."""
     session.check(session.poll_for(lambda: focused_name(window) == "Hesapla ",
                                    what="%s: the focus on Hesapla" % when) is not None,
                   "%s the focus is on Hesapla (focused: %r)" % (when, focused_name(window)))
@@ -219,8 +284,12 @@ def check_keyboard(session, window, x, x_window, when):
                                    what="%s: the window active" % when) is not None,
                   "%s the window is the active window (active: %s)"
                   % (when, x.active_window()))
+    with_focus = button_pixels(x, window)
     # Tab from Hesapla goes to Doğru Matematik, whose text it selects.
     session.x("xdotool", "key", "Tab")
+    session.check(session.poll_for(lambda: button_pixels(x, window) != with_focus,
+                                   what="%s: Hesapla drawn without the focus" % when) is not None,
+                  "%s Hesapla shows the focus: it looks different once Tab takes it away" % when)
     session.x("xdotool", "type", "--delay", "5", "--", "7")
     session.check(session.poll_for(lambda: window.text(FIELD_NAMES[0]) == "7",
                                    what="%s: the typed 7 in Doğru Matematik" % when) is not None,
@@ -228,13 +297,16 @@ def check_keyboard(session, window, x, x_window, when):
                   % (when, window.text(FIELD_NAMES[0])))
 
 
-def check_stays_maximised(session, x, screen, what, act):
+def check_stays_maximised(session, x, screen, what, act, must_react=False):
     """Does `act`, then checks that the window is maximised in the work area
-    and stays so."""
+    and stays so; with `must_react`, also that the window manager did change
+    the window's state (else the act missed and proves nothing)."""
     before = x.count_state_changes()
     act()
     reacted = session.poll_for(lambda: x.count_state_changes() > before, REACTION_SECONDS,
                                what="%s: the window manager's answer" % what)
+    if must_react:
+        session.check(reacted, "%s the window manager changed the window's state" % what)
     placement = session.poll_for(lambda: Placement(x, screen).good() and Placement(x, screen),
                                  what="%s: maximised again" % what)
     session.check(placement is not None and session.poll_for(
@@ -243,6 +315,61 @@ def check_stays_maximised(session, x, screen, what, act):
         "%s the window is maximised in the work area and stays so (%s; the window manager %s)"
         % (what, Placement(x, screen),
            "changed its state" if reacted else "left its state as it was"))
+
+
+def check_whole(session, x, what):
+    """The window's contents painted: a blank (black or one-colour) client
+    area is what a window left rolled up or unmapped shows."""
+    colours = session.poll_for(lambda: x.colours_in(x.client_rect()) > 8 and
+                               x.colours_in(x.client_rect()),
+                               what="%s: the window painted" % what)
+    session.check(colours is not None, "%s the window is painted whole (%d colours sampled)"
+                  % (what, x.colours_in(x.client_rect())))
+
+
+def check_stays_on_workspace(session, x, screen):
+    """Sent to another workspace by a pager, the window comes back to the
+    one the user is on, maximised and whole."""
+    current = x.values(x.root, "_NET_CURRENT_DESKTOP")[0]
+    other = 1 if current == 0 else 0
+    moves = []
+
+    def move():
+        moves.append(x.values(x.window, "_NET_WM_DESKTOP"))
+        x.send_to_root("_NET_WM_DESKTOP", [other, SOURCE_PAGER])
+
+    check_stays_maximised(session, x, screen, "sent to another workspace", move,
+                          must_react=False)
+    back = session.poll_for(lambda: x.values(x.window, "_NET_WM_DESKTOP") == [current],
+                            what="the window back on the current workspace")
+    session.check(back is not None, "sent to workspace %d the window comes back to workspace %d, "
+                  "the one shown (now on %s, shown %s)"
+                  % (other, current, x.values(x.window, "_NET_WM_DESKTOP"),
+                     x.values(x.root, "_NET_CURRENT_DESKTOP")))
+    check_whole(session, x, "sent to another workspace,")
+
+
+def check_rolled_down(session, x, screen, manager):
+    """Rolled up to its title bar, by a pager's request and by the title
+    bar's own button, the window comes back mapped, maximised and whole."""
+    check_stays_maximised(session, x, screen, "after a pager's request to roll it up",
+                          x.request_shade, must_react=True)
+    check_whole(session, x, "after a pager's request to roll it up,")
+    buttons = x.title_buttons()
+    if manager != "xfwm4":
+        return
+    # xfwm4's default layout keeps its roll-up button right of the title,
+    # where the window's hints take away minimise and maximise: the
+    # rightmost button is roll-up, unless close is drawn there too.
+    allowed = x.allowed_actions()
+    session.require(buttons, "xfwm4 draws buttons right of the title")
+    button = buttons[-2] if "CLOSE" in allowed and len(buttons) > 1 else buttons[-1]
+    left, top, width, height = button
+    where = (str(left + width // 2), str(top + height // 2))
+    check_stays_maximised(
+        session, x, screen, "after a click on xfwm4's roll-up button",
+        lambda: session.x("xdotool", "mousemove", *where, "click", "1"), must_react=True)
+    check_whole(session, x, "after a click on xfwm4's roll-up button,")
 
 
 def prepare_window_manager(session, command):
@@ -363,6 +490,17 @@ def run(session, window, x, x_window, screen, not_allowed, manager):
         x.request_restore()
 
     check_stays_maximised(session, x, screen, "minimised and restored", minimise_and_restore)
+
+    desktops = x.values(x.root, "_NET_NUMBER_OF_DESKTOPS")
+    if desktops and desktops[0] > 1 and x.values(x.window, "_NET_WM_DESKTOP"):
+        check_stays_on_workspace(session, x, screen)
+    else:
+        print("note %s has one workspace" % manager, flush=True)
+
+    if "SHADE" in x.allowed_actions():
+        check_rolled_down(session, x, screen, manager)
+    else:
+        print("note %s offers no roll-up" % manager, flush=True)
 
     # A close request as a pager sends it; a window manager that takes the
     # close function away may refuse it, and then the request a window

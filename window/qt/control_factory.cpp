@@ -57,7 +57,7 @@ QColor ToColor(Colour colour, const QPalette& system) {
   if (const std::optional<ui::Rgb> fixed = ui::FixedColour(colour)) {
     return QColor(fixed->red, fixed->green, fixed->blue);
   }
-  if (colour == Colour::InfoBackground) return system.color(QPalette::ToolTipBase);
+  if (colour == Colour::InfoBackground) return InfoColoursOf(system).back;
   return system.color(QPalette::Window);
 }
 

@@ -27,4 +27,19 @@ std::string PreferredPlatforms(const SessionDisplays& session);
 // QApplication is made.
 void ChooseDisplayPlatform();
 
+// The one line said on stderr when Qt opens no display, in Turkish and
+// English, naming what the environment pointed at. `x_server_answers` tells
+// an X server that is there (so the failure is Qt's platform, named by
+// `qt_reason`) from none at all.
+std::string NoDisplayLine(const SessionDisplays& session, bool x_server_answers,
+                          std::string_view qt_reason);
+
+// From now until DisplayOpened(), Qt failing to open any display (its
+// platform plugin's fatal error) ends the program with NoDisplayLine on
+// stderr and status 1, where Qt would abort after several lines of its own;
+// Qt's other messages meanwhile are held back, and passed on as usual once
+// the display is open. Call just before the QApplication is made.
+void EndClearlyWithoutDisplay();
+void DisplayOpened();
+
 }  // namespace velkari::qt

@@ -101,21 +101,37 @@ void Form1::resizeEvent(QResizeEvent* event) {
 
 void Form1::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  // The theme's change reaches the window as a change of its palette; so
-  // does the window's own setting of it, which finds the theme as it was.
-  if (event->type() == QEvent::PaletteChange && QGuiApplication::palette() != colours_theme_)
-    ApplyThemeColours();
+  // A change of theme reaches the window as a change of its palette or
+  // style, or as a ThemeChange. Some platform themes then set their palette
+  // on every widget, one after another, over the controls' own colours
+  // (qt6ct does): the colours are worked out again once that is over, from
+  // the theme as it then is. The window's own setting of them changes no
+  // theme.
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::PaletteChange || type == QEvent::StyleChange ||
+       type == QEvent::ThemeChange) &&
+      !applying_colours_ && !colours_owed_) {
+    colours_owed_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          colours_owed_ = false;
+          ApplyThemeColours();
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 void Form1::ApplyThemeColours() {
   const QPalette theme = QGuiApplication::palette();
-  colours_theme_ = theme;
+  applying_colours_ = true;
   QPalette background;
   background.setResolveMask(0);
   background.setColor(QPalette::Window, ToColor(ui::kFormBackground, theme));
   setPalette(background);
   for (std::size_t i = 0; i < kControls.size(); ++i)
     ApplyTableColours(*controls_[i], kControls[i], theme);
+  applying_colours_ = false;
 }
 
 void Form1::FitTable() {
@@ -143,6 +159,11 @@ void Form1::Show() {
   KeepMaximised(*this);
   b1()->setFocus(Qt::OtherFocusReason);
   showMaximized();
+  // Qt's styles draw the focus frame only in a window where the keyboard
+  // has moved the focus, which showing a window forgets; the window is used
+  // by keyboard from the start, so "Hesapla " shows it has the keyboard
+  // before the first Tab.
+  setAttribute(Qt::WA_KeyboardFocusChange);
   FitTable();
   // Not every window manager gives a new window the keyboard (openbox does
   // not for one kept off the taskbar): Qt asks for it as soon as the window

@@ -85,8 +85,10 @@ class Form1 : public QWidget {
   // Every control, at its position in the control table.
   std::array<QWidget*, ui::kControls.size()> controls_{};
   int layout_dpi_ = ui::kDesignDpi;
-  // The theme the colours were last worked out for.
-  QPalette colours_theme_;
+  // Set while the window sets its controls' colours itself.
+  bool applying_colours_ = false;
+  // A change of theme is to be followed once the events at hand are done.
+  bool colours_owed_ = false;
   WindowFields::Boxes text_{};
 
   WindowFields fields_{*this, text_};

@@ -9,7 +9,9 @@
 
 int main(int argc, char* argv[]) {
   velkari::qt::ChooseDisplayPlatform();
+  velkari::qt::EndClearlyWithoutDisplay();
   QApplication app(argc, argv);
+  velkari::qt::DisplayOpened();
   velkari::qt::SetUpApplication(app);
   // A later start brings the running window forward instead of a second.
   velkari::qt::RunningCopy copy;

@@ -10,11 +10,23 @@ namespace {
 
 // The theme's text colour for the table's background `back`.
 QColor ThemeTextOn(ui::Colour back, const QPalette& theme) {
-  return back == ui::Colour::InfoBackground ? theme.color(QPalette::ToolTipText)
+  return back == ui::Colour::InfoBackground ? InfoColoursOf(theme).text
                                             : theme.color(QPalette::WindowText);
 }
 
+// Light: black text stands out on it at least as well as white.
+bool IsLight(const QColor& colour) {
+  return ContrastRatio(colour, Qt::black) >= ContrastRatio(colour, Qt::white);
+}
+
 }  // namespace
+
+InfoColours InfoColoursOf(const QPalette& theme) {
+  const QColor tooltip = theme.color(QPalette::ToolTipBase);
+  const QColor window = theme.color(QPalette::Window);
+  if (IsLight(tooltip) == IsLight(window)) return {tooltip, theme.color(QPalette::ToolTipText)};
+  return {window, theme.color(QPalette::WindowText)};
+}
 
 QColor ReadableOn(const QColor& wanted, const QColor& back, const QColor& theme_text) {
   if (ContrastRatio(wanted, back) >= kLeastContrast) return wanted;

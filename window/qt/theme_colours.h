@@ -9,6 +9,22 @@
 
 namespace velkari::qt {
 
+// The background the table calls the tooltip colour (the form's, the
+// labels' and the frames'), and the theme's text colour on it.
+struct InfoColours {
+  QColor back;
+  QColor text;
+};
+
+// The theme's ToolTipBase and ToolTipText where that background is as light,
+// or as dark, as the theme's window colour (the fields and buttons look like
+// the window); else the window colour and its text. One theme at a time: a
+// theme that darkens its windows but keeps a pale tooltip colour (Qt 6.4's
+// gtk3 theme under a dark GTK theme keeps #ffffdc), or keeps light windows
+// with dark tooltips, would otherwise put a sheet of the other kind behind
+// the fields and buttons.
+InfoColours InfoColoursOf(const QPalette& theme);
+
 // The colour to draw text of colour `wanted` in on `back`: `wanted` itself
 // where it has at least kLeastContrast against `back`, else the theme's own
 // text colour for that background (`theme_text`) where that has, else black

@@ -68,6 +68,7 @@ struct Atoms {
   xcb_atom_t current_desktop;
   xcb_atom_t skip_taskbar;
   xcb_atom_t wm_state;
+  xcb_atom_t wm_desktop;
 };
 
 Atoms InternAtoms(xcb_connection_t* connection) {
@@ -82,14 +83,15 @@ Atoms InternAtoms(xcb_connection_t* connection) {
                          "_NET_WORKAREA",
                          "_NET_CURRENT_DESKTOP",
                          "_NET_WM_STATE_SKIP_TASKBAR",
-                         "WM_STATE"};
+                         "WM_STATE",
+                         "_NET_WM_DESKTOP"};
   xcb_intern_atom_cookie_t cookies[std::size(names)];
   for (std::size_t i = 0; i < std::size(names); ++i)
     cookies[i] = xcb::AskAtom(connection, names[i]);
   xcb_atom_t atoms[std::size(names)];
   for (std::size_t i = 0; i < std::size(names); ++i) atoms[i] = xcb::AtomOf(connection, cookies[i]);
   return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5],
-          atoms[6], atoms[7], atoms[8], atoms[9], atoms[10]};
+          atoms[6], atoms[7], atoms[8], atoms[9], atoms[10], atoms[11]};
 }
 
 // Watches the X events of one top-level window. Qt already selects
@@ -125,6 +127,8 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
       case XCB_PROPERTY_NOTIFY: {
         const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         if (change->window == window && change->atom == atoms_.wm_state) ShowOnTaskbarIfIconic();
+        if (change->window == window && change->atom == atoms_.wm_desktop) StayOnCurrentDesktop();
+        if (change->window == window && change->atom == atoms_.state) UnshadeIfShaded();
         if ((change->window == window &&
              (change->atom == atoms_.state || change->atom == atoms_.frame_extents)) ||
             (change->window == root_ && change->atom == atoms_.work_area)) {
@@ -234,6 +238,50 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
     RequestState(iconic ? kNetWmStateRemove : kNetWmStateAdd, atoms_.skip_taskbar, XCB_ATOM_NONE);
   }
 
+  bool HasState(xcb_atom_t atom) const {
+    const std::vector<uint32_t> state =
+        xcb::Property32(connection_, Window(), atoms_.state, XCB_ATOM_ATOM);
+    return std::find(state.begin(), state.end(), atom) != state.end();
+  }
+
+  // Rolled up to its title bar (a double-click on the title in fluxbox,
+  // xfwm4's roll-up button, a pager's request): the window has no such
+  // state of its own, and is asked to be rolled down once each time it is
+  // rolled up. Shown or not: xfwm4 unmaps the window while it is rolled up,
+  // so waiting for a map would leave only the title bar for good.
+  void UnshadeIfShaded() {
+    if (phase_ == Phase::NotYetMapped) return;
+    const bool shaded = HasState(atoms_.shaded);
+    if (shaded && !shaded_) RequestState(kNetWmStateRemove, atoms_.shaded, XCB_ATOM_NONE);
+    shaded_ = shaded;
+  }
+
+  // Sent to another workspace (a window menu's "move to", a pager's drag),
+  // the window would leave the user's workspace empty, with no taskbar entry
+  // to find it by: it asks to be on the current one again. A switch of
+  // workspace changes the current one, not the window's, and is not
+  // answered; a window on every workspace stays so.
+  void StayOnCurrentDesktop() {
+    constexpr uint32_t kEveryDesktop = 0xFFFFFFFF;
+    const std::vector<uint32_t> own =
+        xcb::Property32(connection_, Window(), atoms_.wm_desktop, XCB_ATOM_CARDINAL);
+    const std::vector<uint32_t> current =
+        xcb::Property32(connection_, root_, atoms_.current_desktop, XCB_ATOM_CARDINAL);
+    if (phase_ == Phase::NotYetMapped || own.empty() || current.empty()) return;
+    if (own[0] == kEveryDesktop || own[0] == current[0]) return;
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = Window();
+    request.type = atoms_.wm_desktop;
+    request.data.data32[0] = current[0];
+    request.data.data32[1] = kSourceApplication;
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection_);
+  }
+
   // Goes by the window manager's latest report: the state, and the place.
   void Review() {
     if (!mapped_ || phase_ == Phase::NotYetMapped) return;
@@ -245,12 +293,6 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
     // Minimised: it is asked again, if need be, once it is shown.
     hidden_ = has(atoms_.hidden);
     if (hidden_) return;
-    // Rolled up to its title bar (fluxbox does that on a double-click on
-    // the title): the window has no such state of its own. Asked once each
-    // time it is rolled up.
-    const bool shaded = has(atoms_.shaded);
-    if (shaded && !shaded_) RequestState(kNetWmStateRemove, atoms_.shaded, XCB_ATOM_NONE);
-    shaded_ = shaded;
     const bool maximised = has(atoms_.maximized_vert) && has(atoms_.maximized_horz);
     if (!maximised) {
       // A window manager that never maximises is asked once, not in a
@@ -273,10 +315,7 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
   }
 
   bool MaximisedNow() const {
-    const std::vector<uint32_t> state =
-        xcb::Property32(connection_, Window(), atoms_.state, XCB_ATOM_ATOM);
-    return std::find(state.begin(), state.end(), atoms_.maximized_vert) != state.end() &&
-           std::find(state.begin(), state.end(), atoms_.maximized_horz) != state.end();
+    return HasState(atoms_.maximized_vert) && HasState(atoms_.maximized_horz);
   }
 
   // Whether the window's frame covers the work area of its screen and the

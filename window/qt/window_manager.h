@@ -14,8 +14,9 @@ namespace velkari::qt {
 // Motif functions again so that no restore button is drawn. Whenever the
 // window manager later reports it not maximised while it is shown (a
 // double-click on the title, a pager's request, a restore from minimised),
-// it asks again the same way; rolled up to its title bar, it asks to be
-// rolled down.
+// it asks again the same way; rolled up to its title bar (shown or not:
+// xfwm4 and openbox unmap a rolled-up window), it asks to be rolled down;
+// sent to another workspace, it asks to be on the current one again.
 //
 // Call it once, before the window is first shown. Elsewhere than on the xcb
 // platform it does nothing: there the toolkit's own maximised state is all

@@ -88,6 +88,45 @@ class DisplayPlatformTest : public QObject {
     }
     QCOMPARE(chosen, QByteArray("xcb;wayland"));
   }
+
+  // The line said without a display: one line, in both languages, naming
+  // what the environment held, and telling an X server that is not there
+  // from a platform that fails.
+  void noDisplayLine_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<QString>("line");
+    const QString found = QStringLiteral("Ekran bulunamadı / no display found: ");
+    QTest::newRow("nothing set") << "" << "" << "" << false
+                                 << found + "DISPLAY is unset, WAYLAND_DISPLAY is unset";
+    QTest::newRow("no X server there")
+        << "" << ":7" << "" << false
+        << found + "DISPLAY is \":7\" but no X server answers there, WAYLAND_DISPLAY is unset";
+    QTest::newRow("Wayland gone, platform named")
+        << "wayland" << "" << "wayland-0" << false
+        << found + "DISPLAY is unset, WAYLAND_DISPLAY is \"wayland-0\", "
+                   "QT_QPA_PLATFORM is \"wayland\"";
+    QTest::newRow("X server there, platform fails")
+        << "xcb" << ":0" << "" << true
+        << "Ekran açılamadı / the display could not be opened: DISPLAY is \":0\" and answers, "
+           "QT_QPA_PLATFORM is \"xcb\"; Qt: it failed";
+    QTest::newRow("line breaks in the environment")
+        << "" << ":0\nrm" << "" << false
+        << found + "DISPLAY is \":0 rm\" but no X server answers there, WAYLAND_DISPLAY is unset";
+  }
+  void noDisplayLine() {
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QFETCH(QString, wayland);
+    QFETCH(bool, answers);
+    QFETCH(QString, line);
+    const std::string p = platform.toStdString(), d = display.toStdString(),
+                      w = wayland.toStdString();
+    QCOMPARE(QString::fromStdString(velkari::qt::NoDisplayLine({p, d, w, {}}, answers, "it failed")),
+             line);
+  }
 };
 
 QTEST_APPLESS_MAIN(DisplayPlatformTest)

@@ -3,6 +3,7 @@
 // Enter press a push button as Space does, when the key comes up, and
 // nothing else answers Enter or Escape.
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -99,6 +100,17 @@ class KeyboardTest : public velkari::testing::WindowTest {
     QVERIFY(!form_->b1()->isDown());
   }
 
+  // The focus frame on "Hesapla " shows from the start, before any key:
+  // the button is drawn differently with the focus than without it.
+  void focusShowsFromTheStart() {
+    QTRY_COMPARE(QApplication::focusWidget(), form_->b1());
+    const QImage focused = form_->b1()->grab().toImage();
+    form_->Command1()->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), form_->Command1());
+    const QImage unfocused = form_->b1()->grab().toImage();
+    QCOMPARE(focused.size(), unfocused.size());
+    QVERIFY2(focused != unfocused, "Hesapla looks the same with the focus as without it");
+  }
 };
 
 VELKARI_WINDOW_TEST_MAIN(KeyboardTest)

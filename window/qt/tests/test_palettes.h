@@ -38,6 +38,36 @@ inline QPalette DarkPalette() {
   return dark;
 }
 
+// What Qt 6.4's gtk3 platform theme gives under a dark GTK theme
+// (Adwaita-dark): dark windows, fields and buttons, but the tooltip colours
+// of a light theme.
+inline QPalette Gtk3DarkPalette() {
+  QPalette dark(QColor(0xf0, 0xf0, 0xf0), QColor(0x32, 0x32, 0x32));
+  dark.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+  dark.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
+  dark.setColor(QPalette::Button, QColor(0x32, 0x32, 0x32));
+  dark.setColor(QPalette::ButtonText, QColor(0xf0, 0xf0, 0xf0));
+  dark.setColor(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xdc));
+  dark.setColor(QPalette::ToolTipText, Qt::black);
+  return dark;
+}
+
+// A light theme whose tooltips are dark.
+inline QPalette DarkTooltipsPalette() {
+  QPalette light(Qt::black, QColor(0xf6, 0xf5, 0xf4));
+  light.setColor(QPalette::Base, Qt::white);
+  light.setColor(QPalette::Text, Qt::black);
+  light.setColor(QPalette::Button, QColor(0xf6, 0xf5, 0xf4));
+  light.setColor(QPalette::ButtonText, Qt::black);
+  light.setColor(QPalette::ToolTipBase, QColor(0x35, 0x35, 0x35));
+  light.setColor(QPalette::ToolTipText, Qt::white);
+  return light;
+}
+
+inline bool IsLight(const QColor& colour) {
+  return Contrast(colour, Qt::black) >= Contrast(colour, Qt::white);
+}
+
 // Strong colours, with the disabled text dimmed as such themes dim it.
 inline QPalette HighContrastPalette(const QColor& ink, const QColor& paper, const QColor& dimmed) {
   QPalette palette(ink, paper, paper, ink, ink, ink, paper, paper, paper);

@@ -27,6 +27,9 @@ namespace {
 
 using velkari::testing::Contrast;
 using velkari::testing::DarkPalette;
+using velkari::testing::DarkTooltipsPalette;
+using velkari::testing::Gtk3DarkPalette;
+using velkari::testing::IsLight;
 using velkari::testing::HighContrastPalette;
 
 // The contrast of text drawn in `area` of `image`: its most frequent colour
@@ -43,6 +46,12 @@ double DrawnContrast(const QImage& image, const QRect& area) {
   for (const auto& [pixel, count] : counts)
     strongest = std::max(strongest, Contrast(QColor(pixel), background));
   return strongest;
+}
+
+// The change of palette reaches the widgets as posted events, and the
+// window follows it once those are done: as the event loop goes on.
+void FollowThemeChange() {
+  for (int round = 0; round < 3; ++round) QCoreApplication::sendPostedEvents();
 }
 
 }  // namespace
@@ -83,6 +92,8 @@ class ThemeTest : public velkari::testing::WindowTest {
     QTest::addColumn<QPalette>("palette");
     QTest::newRow("the style's own palette") << QApplication::style()->standardPalette();
     QTest::newRow("dark") << DarkPalette();
+    QTest::newRow("gtk3 dark, pale tooltips") << Gtk3DarkPalette();
+    QTest::newRow("light, dark tooltips") << DarkTooltipsPalette();
     QTest::newRow("high contrast, white on black")
         << HighContrastPalette(Qt::white, Qt::black, QColor(80, 80, 80));
     QTest::newRow("high contrast, black on white")
@@ -94,8 +105,7 @@ class ThemeTest : public velkari::testing::WindowTest {
     QFETCH(QPalette, palette);
     const QPalette saved = QApplication::palette();
     QApplication::setPalette(palette);  // while the window is shown
-    // The change reaches the widgets as posted events.
-    QCoreApplication::sendPostedEvents();
+    FollowThemeChange();
     for (int field = 1; field <= 15; ++field) form_->Text(field)->setText(QStringLiteral("888"));
     const QImage drawn = form_->grab().toImage();
     QStringList faint;
@@ -109,11 +119,41 @@ class ThemeTest : public velkari::testing::WindowTest {
     qInfo("lowest drawn contrast %.1f:1 (%s)", lowest, qPrintable(least));
     // Where the theme leaves the table's colours readable, they stay.
     const QColor caption = form_->Label1(1)->palette().color(QPalette::WindowText);
-    const bool blue_readable =
-        Contrast(QColor(0, 0, 255), palette.color(QPalette::ToolTipBase)) >= 4.5;
+    const QColor sheet = form_->palette().color(QPalette::Window);
+    const bool blue_readable = Contrast(QColor(0, 0, 255), sheet) >= 4.5;
     QApplication::setPalette(saved);
     QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
     if (blue_readable) QCOMPARE(caption, QColor(0, 0, 255));
+  }
+
+  // One theme at a time: the form, its labels and frames are as light, or
+  // as dark, as the theme's window, fields and buttons, as drawn; the
+  // designed tooltip colour stays where the theme's own one is of a kind
+  // with its window.
+  void oneThemeAtATime_data() { everyTextReadable_data(); }
+  void oneThemeAtATime() {
+    QFETCH(QPalette, palette);
+    const QPalette saved = QApplication::palette();
+    QApplication::setPalette(palette);
+    FollowThemeChange();
+    const QImage drawn = form_->grab().toImage();
+    const QColor sheet = form_->palette().color(QPalette::Window);
+    // The form's own colour, where nothing is drawn on it: its top left.
+    const QColor corner = drawn.pixelColor(1, 1);
+    QStringList other;
+    for (QLabel* label : form_->findChildren<QLabel*>()) {
+      if (label->autoFillBackground() &&
+          IsLight(label->palette().color(QPalette::Window)) != IsLight(palette.color(QPalette::Window)))
+        other << label->objectName();
+    }
+    const bool tooltips_of_a_kind =
+        IsLight(palette.color(QPalette::ToolTipBase)) == IsLight(palette.color(QPalette::Window));
+    QApplication::setPalette(saved);
+    QCOMPARE(IsLight(sheet), IsLight(palette.color(QPalette::Window)));
+    QCOMPARE(IsLight(corner), IsLight(palette.color(QPalette::Window)));
+    QVERIFY2(other.isEmpty(), qPrintable(other.join(QStringLiteral(", "))));
+    QCOMPARE(sheet, tooltips_of_a_kind ? palette.color(QPalette::ToolTipBase)
+                                       : palette.color(QPalette::Window));
   }
 
   // The message box, drawn in the theme.
@@ -125,7 +165,7 @@ class ThemeTest : public velkari::testing::WindowTest {
     velkari::qt::Form1 form;
     const QPalette saved = QApplication::palette();
     QApplication::setPalette(palette);
-    QCoreApplication::sendPostedEvents();
+    FollowThemeChange();
     double ratio = 0;
     velkari::testing::ModalWatcher watcher([&ratio] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

@@ -1,46 +1,68 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QLocalServer>
-#include <QLockFile>
+#include <QByteArray>
+#include <QDBusContext>
 #include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
-#include <memory>
 
 namespace velkari::qt {
 
-// One running copy of the program per user and display. The first start
-// holds a lock in the user's runtime directory and listens on a local
-// socket beside it; a later start finds the lock taken, asks the running
-// copy through the socket to come forward, and ends.
-class RunningCopy : public QObject {
+// One running copy of the program per user session, found as desktop
+// programs find theirs: the first start owns the application id on the
+// session bus and answers org.freedesktop.Application there; a later start
+// finds the name owned, asks its owner to Activate (bring its window
+// forward) and ends. Nothing is written to any folder: the bus keeps the
+// name, only the user's own programs reach the user's bus, and the name
+// goes with the process however it ends.
+class RunningCopy : public QObject, protected QDBusContext {
   Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 
  public:
-  // Takes the lock, or hands over to the copy that holds it. Needs the
-  // QApplication.
-  RunningCopy();
+  // Owns the name, or hands over to its owner, passing on the launcher's
+  // startup-notification id (DESKTOP_STARTUP_ID, which Qt's X11 platform
+  // takes out of the environment as it starts). Needs the QApplication.
+  explicit RunningCopy(const QByteArray& startup_id);
+  ~RunningCopy() override;
 
   enum class Start {
-    First,       // no other copy runs: this one shows the window
-    HandedOver,  // another runs and was asked to come forward: end with 0
-    Unanswered,  // another holds the lock but does not answer: end with 1
+    First,       // this copy shows the window (also with no session bus)
+    HandedOver,  // the running copy brought its window forward: end with 0
+    Unanswered,  // the name's owner did not answer in time: show a window anyway
   };
   Start start() const { return start_; }
 
   // Calls `come_forward` whenever a later start asks for the window.
   void OnLaterStart(std::function<void()> come_forward) { come_forward_ = std::move(come_forward); }
 
- private:
-  bool AskRunningCopy(const QString& name);
-  void Listen(const QString& name);
-  void Answer();
+  // org.freedesktop.Application. The program opens no files and has no
+  // desktop actions: Open brings the window forward as Activate does, and
+  // ActivateAction answers with an error.
+ public Q_SLOTS:
+  Q_SCRIPTABLE void Activate(const QVariantMap& platform_data);
+  Q_SCRIPTABLE void Open(const QStringList& uris, const QVariantMap& platform_data);
+  Q_SCRIPTABLE void ActivateAction(const QString& action_name, const QVariantList& parameter,
+                                   const QVariantMap& platform_data);
 
-  std::unique_ptr<QLockFile> lock_;
-  QLocalServer server_;
+ private:
+  void OwnOrHandOver();
+  void ComeForward();
+
+  QString path_;
+  QByteArray startup_id_;
+  bool registered_ = false;
   std::function<void()> come_forward_;
   Start start_ = Start::First;
 };
+
+// The object path the application id is answered at, as the desktop's
+// convention derives it: "org.velkari.velkari" -> "/org/velkari/velkari".
+QString ObjectPathOf(const QString& application_id);
 
 }  // namespace velkari::qt

@@ -4,7 +4,9 @@
 window: covered by another window, and minimised. Each later start ends with
 status 0 without a window of its own, and the running window comes to the
 front, maximised, active, with typed keys reaching it. Minimised, the window
-is on the taskbar; shown again, it leaves it. The running copy is found on
+is on the taskbar; shown again, it leaves it. A later start from a launcher
+with startup notification has the launcher told the start is complete (no
+busy cursor left behind). The running copy is found on
 the session bus: another program of the user's that calls it with nonsense,
 floods it or connects and says nothing does not stop it answering. A frozen
 running copy (SIGSTOP) does not leave the user with nothing: a later start
@@ -138,12 +140,48 @@ def call_with_nonsense(session):
     return bus
 
 
-def start_again(session, program, when):
+class StartupMessages:
+    """The startup-notification messages on the root window, as a launcher
+    that shows busy feedback until the start is complete reads them."""
+
+    def __init__(self, display_name):
+        from Xlib import X as constants, display
+        self.constants = constants
+        self.display = display.Display(display_name)
+        self.display.screen().root.change_attributes(event_mask=constants.PropertyChangeMask)
+        self.begin = self.display.intern_atom("_NET_STARTUP_INFO_BEGIN")
+        self.more = self.display.intern_atom("_NET_STARTUP_INFO")
+        self.display.sync()
+        self.pieces = {}
+        self.messages = []
+
+    def read(self):
+        while self.display.pending_events():
+            event = self.display.next_event()
+            if event.type != self.constants.ClientMessage \
+                    or event.client_type not in (self.begin, self.more):
+                continue
+            data = bytes(bytearray(event.data[1]))
+            source = event.window.id
+            if event.client_type == self.begin:
+                self.pieces[source] = b""
+            self.pieces[source] = self.pieces.get(source, b"") + data
+            if b"\0" in self.pieces[source]:
+                whole = self.pieces.pop(source).split(b"\0")[0]
+                self.messages.append(whole.decode(errors="replace"))
+        return self.messages
+
+    def close(self):
+        self.display.close()
+
+
+def start_again(session, program, when, env_extra=None):
     """A later start; its status, or None when it did not end in time."""
     session.step("starting the program again %s" % when)
     env = dict(session.env)
     env.pop("NO_AT_BRIDGE", None)
     env.update(LC_ALL="C.UTF-8", LANG="C.UTF-8")
+    env.update(env_extra or {})
     try:
         done = subprocess.run([program], env=env, stdin=subprocess.DEVNULL, capture_output=True,
                               text=True, timeout=COMMAND_DEADLINE)
@@ -176,8 +214,8 @@ def run(session, window, x, x_window, screen, args):
                                   window.find_application, START_DEADLINE)
     check_accessible_tree(session, window)
 
-    def comes_forward(when, typed):
-        status, errors = start_again(session, args.program, when)
+    def comes_forward(when, typed, env_extra=None):
+        status, errors = start_again(session, args.program, when, env_extra)
         session.check(status == 0, "%s a later start ends with status 0 (status %s%s)"
                       % (when, status, ", " + errors if errors else ""))
         session.check(len(window.x_windows(CAPTION)) == 1,
@@ -206,7 +244,19 @@ def run(session, window, x, x_window, screen, args):
         session.require(session.poll_for(lambda: x.active_window() == cover.id,
                                          REACTION_SECONDS, what="the covering window active")
                         is not None, "another window covers the program's and has the keyboard")
-        comes_forward("covered by another window:", "31")
+        # Started from a launcher with startup notification: the running
+        # copy ends the launcher's busy feedback for this start.
+        startup_id = "velkari-e2e-%d_TIME0" % os.getpid()
+        launcher = StartupMessages(session.env["DISPLAY"])
+        try:
+            comes_forward("covered by another window:", "31", {"DESKTOP_STARTUP_ID": startup_id})
+            removed = 'remove: ID="%s"' % startup_id
+            session.check(session.poll_for(lambda: removed in launcher.read(), REACTION_SECONDS,
+                                           what="the launcher told the start is complete")
+                          is not None, "the launcher is told the start is complete (%s)"
+                          % launcher.read())
+        finally:
+            launcher.close()
     finally:
         cover.close()
 

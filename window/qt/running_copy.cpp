@@ -50,10 +50,11 @@ RunningCopy::RunningCopy(const QByteArray& startup_id)
 
 RunningCopy::~RunningCopy() {
   if (!registered_) return;
-  // Give the name back at once, for a start that follows straight away.
   QDBusConnection bus = QDBusConnection::sessionBus();
   bus.unregisterObject(path_);
-  bus.unregisterService(QGuiApplication::desktopFileName());
+  // Give the name back as the window goes, not once the process is gone,
+  // for a start that follows straight away.
+  if (asked_for_name_) bus.unregisterService(QGuiApplication::desktopFileName());
 }
 
 void RunningCopy::OwnOrHandOver() {
@@ -75,7 +76,10 @@ void RunningCopy::OwnOrHandOver() {
                                          QDBusConnectionInterface::DontAllowReplacement);
     // A bus that refuses the name leaves nothing to find a running copy by.
     if (!owned.isValid()) return;
-    if (owned.value() == QDBusConnectionInterface::ServiceRegistered) return;
+    if (owned.value() == QDBusConnectionInterface::ServiceRegistered) {
+      asked_for_name_ = true;
+      return;
+    }
     QDBusMessage activate = QDBusMessage::createMethodCall(name, path_, QLatin1String(kInterface),
                                                            QStringLiteral("Activate"));
     // Only a running copy answers: nothing is started on the bus's behalf.
@@ -96,8 +100,10 @@ void RunningCopy::OwnOrHandOver() {
                kAnswerDeadlineMs / 1000, qPrintable(why));
   // In line for the name: when the copy that holds it ends, this one is
   // found by the next start.
-  bus.interface()->registerService(name, QDBusConnectionInterface::QueueService,
-                                   QDBusConnectionInterface::DontAllowReplacement);
+  asked_for_name_ = bus.interface()
+                        ->registerService(name, QDBusConnectionInterface::QueueService,
+                                          QDBusConnectionInterface::DontAllowReplacement)
+                        .isValid();
 }
 
 void RunningCopy::ComeForward() {

@@ -56,7 +56,8 @@ class RunningCopy : public QObject, protected QDBusContext {
 
   QString path_;
   QByteArray startup_id_;
-  bool registered_ = false;
+  bool registered_ = false;      // the object answers on the bus
+  bool asked_for_name_ = false;  // owning the name, or in line for it
   std::function<void()> come_forward_;
   Start start_ = Start::First;
 };

@@ -193,9 +193,18 @@ def run(session, args, users, folders):
     session.check(status != 0, "the other user cannot take %s on the owner's bus (%s)"
                   % (APPLICATION_ID, said))
 
+    # The build tree may be where only root gets in (/root in CI): the
+    # program's user runs a copy of the program from a folder of its own.
+    program_folder = tempfile.mkdtemp(prefix="velkari-e2e-program-")
+    folders.append(program_folder)
+    os.chmod(program_folder, 0o755)
+    program = os.path.join(program_folder, "velkari")
+    shutil.copy2(args.program, program)
+    os.chmod(program, 0o755)
+
     session.step("starting the program as its user")
     before = set(os.listdir(start_folder))
-    session.program = session.start("program", [args.program], env=owner_env, cwd=start_folder,
+    session.program = session.start("program", [program], env=owner_env, cwd=start_folder,
                                     **as_user(owner))
     session.program_log = session.children[-1][2]
     x_window = session.wait_for("the window appears on the X server",
@@ -203,6 +212,8 @@ def run(session, args, users, folders):
                                     "xwininfo", "-root", "-tree").splitlines()
                                     if '"' + CAPTION in line], START_DEADLINE)
     session.check(len(x_window) == 1, "the program opens its window (%d)" % len(x_window))
+    said = [line for line in session.program_output().splitlines() if "velkari:" in line]
+    session.check(not said, "the program says nothing of a running copy (%s)" % said)
     status, said = session.wait_for("the program owns its name on its bus", lambda: (
         lambda answer: answer if answer[0] == 0 else None)(bus_call_as(
             owner, owner_env, address, "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -211,7 +222,7 @@ def run(session, args, users, folders):
 
     session.step("starting the program again as its user")
     try:
-        again = subprocess.run([args.program], env=owner_env, cwd=start_folder,
+        again = subprocess.run([program], env=owner_env, cwd=start_folder,
                                stdin=subprocess.DEVNULL, capture_output=True, text=True,
                                timeout=COMMAND_DEADLINE, **as_user(owner))
         status, errors = again.returncode, again.stderr.strip()
@@ -227,7 +238,8 @@ def run(session, args, users, folders):
                   "nothing is written in the folder it was started from (%s)"
                   % sorted(set(os.listdir(start_folder)) - before))
     written = [entry for entry in owned_by(owner, "/tmp")
-               if entry not in (os.path.basename(home), os.path.basename(bus_folder))]
+               if entry not in (os.path.basename(home), os.path.basename(bus_folder),
+                                os.path.basename(program_folder))]
     session.check(written == [], "nothing of the program's user in /tmp but the test's (%s)"
                   % written)
     session.check(os.lstat(runtime).st_uid == intruder.pw_uid and os.listdir(runtime) == [],

@@ -12,7 +12,8 @@ floods it or connects and says nothing does not stop it answering. A frozen
 running copy (SIGSTOP) does not leave the user with nothing: a later start
 opens a working window of its own within 3 s and says why on stderr, and
 once the frozen copy is gone, the next start finds that one. A copy killed
-without a word does not keep the next start from showing its window.
+without a word does not keep the next start from showing its window, and
+two starts at once (a double click) show one window.
 
 Usage: second_start_e2e.py PATH-TO-velkari --wm COMMAND
 """
@@ -207,6 +208,8 @@ def main():
 
 
 def run(session, window, x, x_window, screen, args):
+    said = [line for line in session.program_output().splitlines() if "velkari:" in line]
+    session.check(not said, "the first start says nothing of a running copy (%s)" % said)
     session.require(session.poll_for(lambda: Placement(x, screen).good(),
                                      what="the window maximised") is not None,
                     "the window opens maximised (%s)" % Placement(x, screen))
@@ -298,10 +301,28 @@ def run(session, window, x, x_window, screen, args):
                      expect_exit=True)
     session.wait_for("the killed copy's window goes", lambda: not window.x_windows(CAPTION),
                      expect_exit=True)
-    session.start_program([args.program], {"LC_ALL": "C.UTF-8", "LANG": "C.UTF-8"})
+    # Started again with a double click: two starts at once, one window.
+    env = dict(session.env)
+    env.pop("NO_AT_BRIDGE", None)
+    env.update(LC_ALL="C.UTF-8", LANG="C.UTF-8")
+    session.step("starting the program twice at once")
+    session.program = None  # neither start is the program until one ends
+    starts = [session.start("double-click-%d" % n, [args.program], env=env) for n in (1, 2)]
     session.check(session.poll_for(lambda: window.x_window(CAPTION), START_DEADLINE,
                                    what="a new window after the copy was killed") is not None,
                   "after the running copy is killed, a new start shows its window")
+    ended = session.poll_for(lambda: [start for start in starts if start.poll() is not None],
+                             START_DEADLINE, what="one of two starts at once ending")
+    session.require(ended is not None and len(ended) == 1,
+                    "of two starts at once, one ends and one keeps running (%s)"
+                    % [start.poll() for start in starts])
+    session.check(ended[0].returncode == 0, "the start that ends ends with status 0 (status %s)"
+                  % ended[0].returncode)
+    session.check(len(window.x_windows(CAPTION)) == 1,
+                  "two starts at once show one window (%d)" % len(window.x_windows(CAPTION)))
+    session.program = next(start for start in starts if start is not ended[0])
+    session.program_log = next(log for name, child, log in session.children
+                               if child is session.program)
 
     fresh = X(session.env["DISPLAY"], int(window.x_window(CAPTION), 16))
     try:

@@ -17,6 +17,7 @@ int main(int argc, char* argv[]) {
   if (copy.start() == velkari::qt::RunningCopy::Start::HandedOver) return 0;
   velkari::qt::Form1 form;
   copy.OnLaterStart([&form] { velkari::qt::BringToFront(form); });
+  if (!copy.Claim()) return 0;
   form.Show();
   return QApplication::exec();
 }

@@ -45,7 +45,7 @@ QString ObjectPathOf(const QString& application_id) {
 
 RunningCopy::RunningCopy(const QByteArray& startup_id)
     : path_(ObjectPathOf(QGuiApplication::desktopFileName())), startup_id_(startup_id) {
-  OwnOrHandOver();
+  Connect();
 }
 
 RunningCopy::~RunningCopy() {
@@ -57,53 +57,71 @@ RunningCopy::~RunningCopy() {
   if (asked_for_name_) bus.unregisterService(QGuiApplication::desktopFileName());
 }
 
-void RunningCopy::OwnOrHandOver() {
+void RunningCopy::Connect() {
   QDBusConnection bus = QDBusConnection::sessionBus();
   // No session bus (a bare X server, a console login): nothing to find a
   // running copy by, so every start shows its window.
   if (!bus.isConnected() || bus.interface() == nullptr) return;
-  const QString name = QGuiApplication::desktopFileName();
   // The object answers before the name is taken, so that no later start
   // finds the name owned and nobody home.
   registered_ = bus.registerObject(path_, this, QDBusConnection::ExportScriptableSlots);
   if (!registered_) return;
-  QString why;
-  // The owner may end between our asking for the name and our call to it:
-  // then the name is free again.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> owned =
-        bus.interface()->registerService(name, QDBusConnectionInterface::DontQueueService,
-                                         QDBusConnectionInterface::DontAllowReplacement);
-    // A bus that refuses the name leaves nothing to find a running copy by.
-    if (!owned.isValid()) return;
-    if (owned.value() == QDBusConnectionInterface::ServiceRegistered) {
-      asked_for_name_ = true;
-      return;
-    }
-    QDBusMessage activate = QDBusMessage::createMethodCall(name, path_, QLatin1String(kInterface),
-                                                           QStringLiteral("Activate"));
-    // Only a running copy answers: nothing is started on the bus's behalf.
-    activate.setAutoStartService(false);
-    activate << PlatformData(startup_id_);
-    const QDBusMessage answer = bus.call(activate, QDBus::Block, kAnswerDeadlineMs);
-    if (answer.type() == QDBusMessage::ReplyMessage) {
-      start_ = Start::HandedOver;
-      return;
-    }
-    why = answer.errorName();
-    if (QDBusError(answer).type() != QDBusError::ServiceUnknown) break;
+  if (AskOwner() == Asked::CameForward) start_ = Start::HandedOver;
+}
+
+RunningCopy::Asked RunningCopy::AskOwner() {
+  QDBusMessage activate =
+      QDBusMessage::createMethodCall(QGuiApplication::desktopFileName(), path_,
+                                     QLatin1String(kInterface), QStringLiteral("Activate"));
+  // Only a running copy answers: nothing is started on the bus's behalf.
+  activate.setAutoStartService(false);
+  activate << PlatformData(startup_id_);
+  const QDBusMessage answer =
+      QDBusConnection::sessionBus().call(activate, QDBus::Block, kAnswerDeadlineMs);
+  if (answer.type() == QDBusMessage::ReplyMessage) return Asked::CameForward;
+  // No owner: the bus says so at once (NameHasNoOwner, as nothing is
+  // started for the call; ServiceUnknown from older buses).
+  const QString error = answer.errorName();
+  if (error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner") ||
+      error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")) {
+    return Asked::NoOwner;
   }
   start_ = Start::Unanswered;
   std::fprintf(stderr,
                "velkari: açık olan kopya yanıt vermedi, yeni pencere açılıyor / the running copy "
                "did not answer within %d s (%s), opening a window of its own\n",
-               kAnswerDeadlineMs / 1000, qPrintable(why));
-  // In line for the name: when the copy that holds it ends, this one is
-  // found by the next start.
-  asked_for_name_ = bus.interface()
-                        ->registerService(name, QDBusConnectionInterface::QueueService,
-                                          QDBusConnectionInterface::DontAllowReplacement)
+               kAnswerDeadlineMs / 1000, qPrintable(error));
+  return Asked::Silent;
+}
+
+bool RunningCopy::Claim() {
+  if (!registered_ || start_ == Start::HandedOver) return start_ != Start::HandedOver;
+  QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+  const QString name = QGuiApplication::desktopFileName();
+  // Two starts at once (a double click): the one that takes the name
+  // first shows its window, the other brings that one forward. The owner
+  // may also end between our asking for the name and our call to it.
+  for (int attempt = 0; attempt < 3 && start_ != Start::Unanswered; ++attempt) {
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> owned =
+        bus->registerService(name, QDBusConnectionInterface::DontQueueService,
+                             QDBusConnectionInterface::DontAllowReplacement);
+    // A bus that refuses the name leaves nothing to find a running copy by.
+    if (!owned.isValid()) return true;
+    if (owned.value() == QDBusConnectionInterface::ServiceRegistered) {
+      asked_for_name_ = true;
+      return true;
+    }
+    if (AskOwner() == Asked::CameForward) {
+      start_ = Start::HandedOver;
+      return false;
+    }
+  }
+  // In line for the name: when the copy that holds it and does not answer
+  // ends, this one is found by the next start.
+  asked_for_name_ = bus->registerService(name, QDBusConnectionInterface::QueueService,
+                                         QDBusConnectionInterface::DontAllowReplacement)
                         .isValid();
+  return true;
 }
 
 void RunningCopy::ComeForward() {

@@ -16,18 +16,21 @@ namespace velkari::qt {
 // One running copy of the program per user session, found as desktop
 // programs find theirs: the first start owns the application id on the
 // session bus and answers org.freedesktop.Application there; a later start
-// finds the name owned, asks its owner to Activate (bring its window
-// forward) and ends. Nothing is written to any folder: the bus keeps the
-// name, only the user's own programs reach the user's bus, and the name
-// goes with the process however it ends.
+// asks the name's owner to Activate (bring its window forward) and ends.
+// The name is taken only once the window is built, just before it is
+// shown, so whoever finds it owned finds a copy that answers at once.
+// Nothing is written to any folder: the bus keeps the name, only the
+// user's own programs reach the user's bus, and the name goes with the
+// process however it ends.
 class RunningCopy : public QObject, protected QDBusContext {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 
  public:
-  // Owns the name, or hands over to its owner, passing on the launcher's
-  // startup-notification id (DESKTOP_STARTUP_ID, which Qt's X11 platform
-  // takes out of the environment as it starts). Needs the QApplication.
+  // Asks the copy that owns the name, if any, to come forward, passing on
+  // the launcher's startup-notification id (DESKTOP_STARTUP_ID, which Qt's
+  // X11 platform takes out of the environment as it starts). Needs the
+  // QApplication.
   explicit RunningCopy(const QByteArray& startup_id);
   ~RunningCopy() override;
 
@@ -37,6 +40,11 @@ class RunningCopy : public QObject, protected QDBusContext {
     Unanswered,  // the name's owner did not answer in time: show a window anyway
   };
   Start start() const { return start_; }
+
+  // Takes the name, once the window is built and about to be shown. False
+  // when another start took it first and has brought its window forward:
+  // then this one ends with 0 without showing its own.
+  bool Claim();
 
   // Calls `come_forward` whenever a later start asks for the window.
   void OnLaterStart(std::function<void()> come_forward) { come_forward_ = std::move(come_forward); }
@@ -51,7 +59,9 @@ class RunningCopy : public QObject, protected QDBusContext {
                                    const QVariantMap& platform_data);
 
  private:
-  void OwnOrHandOver();
+  enum class Asked { CameForward, NoOwner, Silent };
+  void Connect();
+  Asked AskOwner();
   void ComeForward();
 
   QString path_;

@@ -65,7 +65,14 @@ void RunningCopy::Connect() {
   // The object answers before the name is taken, so that no later start
   // finds the name owned and nobody home.
   registered_ = bus.registerObject(path_, this, QDBusConnection::ExportScriptableSlots);
-  if (!registered_) return;
+  if (!registered_) {
+    std::fprintf(
+        stderr,
+        "velkari: oturum veri yolunda %s açılamadı, açık kopya aranmıyor / cannot serve %s "
+        "on the session bus (%s), not looking for a running copy\n",
+        qPrintable(path_), qPrintable(path_), qPrintable(bus.lastError().message()));
+    return;
+  }
   if (AskOwner() == Asked::CameForward) start_ = Start::HandedOver;
 }
 
@@ -106,7 +113,11 @@ bool RunningCopy::Claim() {
         bus->registerService(name, QDBusConnectionInterface::DontQueueService,
                              QDBusConnectionInterface::DontAllowReplacement);
     // A bus that refuses the name leaves nothing to find a running copy by.
-    if (!owned.isValid()) return true;
+    if (!owned.isValid()) {
+      std::fprintf(stderr, "velkari: %s adı alınamadı / cannot own %s on the session bus (%s)\n",
+                   qPrintable(name), qPrintable(name), qPrintable(owned.error().name()));
+      return true;
+    }
     if (owned.value() == QDBusConnectionInterface::ServiceRegistered) {
       asked_for_name_ = true;
       return true;

@@ -10,15 +10,16 @@
 int main(int argc, char* argv[]) {
   velkari::qt::ChooseDisplayPlatform();
   velkari::qt::EndClearlyWithoutDisplay();
+  const QByteArray startup_id = qgetenv("DESKTOP_STARTUP_ID");
   QApplication app(argc, argv);
   velkari::qt::DisplayOpened();
   velkari::qt::SetUpApplication(app);
   // A later start brings the running window forward instead of a second.
-  velkari::qt::RunningCopy copy;
+  velkari::qt::RunningCopy copy(startup_id);
   if (copy.start() == velkari::qt::RunningCopy::Start::HandedOver) return 0;
-  if (copy.start() == velkari::qt::RunningCopy::Start::Unanswered) return 1;
   velkari::qt::Form1 form;
   copy.OnLaterStart([&form] { velkari::qt::BringToFront(form); });
+  if (!copy.Claim()) return 0;
   form.Show();
   return QApplication::exec();
 }

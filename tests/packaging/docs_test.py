@@ -34,6 +34,7 @@ MADE = {
     "velkari-1.0.0-windows-x64.zip": "packaging/windows/CMakeLists.txt",
     "velkari-1.0.0-windows-x64": "packaging/windows/CMakeLists.txt",
     "velkari-1.0.0-source.tar.gz": "packaging/windows/release_files.sh",
+    "velkari-1.0.0-web.zip": "dev.sh",
     "SHA256SUMS": "packaging/windows/release_files.sh",
     "velkari_1.0.0_amd64.deb": "packaging/CMakeLists.txt (CPack)",
     "BENIOKU.txt": "packaging/windows/BENIOKU.txt.in",

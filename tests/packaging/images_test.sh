@@ -21,8 +21,19 @@ fi
 
 mkdir "$work/out"
 cp -r "$resources/src" "$work/out/src"
+# The web page's home-screen icons go beside the resources, as
+# window/web/icons does beside window/resources.
+mkdir -p "$work/web/icons"
 bash "$source/tools/render_images.sh" "$work/out"
 failures=0
+for file in icon-192.png icon-512.png; do
+  if cmp -s "$source/window/web/icons/$file" "$work/web/icons/$file"; then
+    echo "ok   web/icons/$file is what its source gives"
+  else
+    echo "FAIL web/icons/$file differs from what its source gives"
+    failures=$((failures + 1))
+  fi
+done
 rendered=$(cd "$work/out" && find . -type f ! -path './src/*' | sort)
 committed=$(cd "$resources" && find . -type f ! -path './src/*' | sort)
 if [ "$rendered" != "$committed" ]; then

@@ -122,7 +122,7 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
         break;
       case XCB_CONFIGURE_NOTIFY:
         if (reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == window)
-          Review();
+          Review(Report::Other);
         break;
       case XCB_PROPERTY_NOTIFY: {
         const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
@@ -132,7 +132,7 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
         if ((change->window == window &&
              (change->atom == atoms_.state || change->atom == atoms_.frame_extents)) ||
             (change->window == root_ && change->atom == atoms_.work_area)) {
-          Review();
+          Review(change->atom == atoms_.state ? Report::State : Report::Other);
         }
         break;
       }
@@ -143,6 +143,10 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
   }
 
  private:
+  // What a review follows: a change of the window's state (or its map), or
+  // of its place, frame or work area only.
+  enum class Report { State, Other };
+
   enum class Phase {
     NotYetMapped,
     Asking,     // asked to maximise; waiting for the window manager to do it
@@ -162,7 +166,7 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
       // xfwm4): ask once more now that the window is there.
       Ask();
     }
-    Review();
+    Review(Report::State);
   }
 
   void Ask() {
@@ -176,9 +180,8 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
   // the window over and over, or a window manager that undoes its own
   // maximise), the answer waits for the period's end, once for all of them:
   // the exchange with the window manager stays as slow as that. The owed
-  // answer looks at the window as it is then, not at the last report seen:
-  // another client may have written a maximised state the window manager
-  // never gave.
+  // answer looks at the window's state as it is then, not as the last report
+  // handled read it.
   void AskAgain() {
     if (!ask_period_.isValid() || ask_period_.hasExpired(kAskPeriodMs)) {
       ask_period_.start();
@@ -194,7 +197,7 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
     const qint64 left = std::max<qint64>(0, kAskPeriodMs - ask_period_.elapsed());
     QTimer::singleShot(static_cast<int>(left) + 1, this, [this] {
       ask_owed_ = false;
-      if (mapped_ && !hidden_ && !(MaximisedNow() && FillsWorkArea())) AskAgain();
+      if (mapped_ && !hidden_ && !MaximisedNow()) AskAgain();
     });
   }
 
@@ -283,7 +286,7 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
   }
 
   // Goes by the window manager's latest report: the state, and the place.
-  void Review() {
+  void Review(Report report) {
     if (!mapped_ || phase_ == Phase::NotYetMapped) return;
     const std::vector<uint32_t> state =
         xcb::Property32(connection_, Window(), atoms_.state, XCB_ATOM_ATOM);
@@ -303,7 +306,10 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
       // handled read as two reports of not maximised (seen on a loaded
       // machine, with another client unmaximising the window over and
       // over), and waiting for a change would leave the window unmaximised.
-      if (maximised_once_) AskAgain();
+      // Only state reports are answered: an unmaximise also moves, resizes
+      // and reframes the window, and those reports need no answer of their
+      // own.
+      if (maximised_once_ && report == Report::State) AskAgain();
       return;
     }
     maximised_once_ = true;

@@ -21,7 +21,7 @@ windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix nsis zip googl
 # What the Linux program's tests need on top.
 linux_test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils locales
   python3 dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool
-  python3-xlib openbox jwm xfwm4 icewm fluxbox metacity orca speech-dispatcher
+  python3-xlib openbox jwm xfwm4 icewm fluxbox metacity orca speech-dispatcher espeak-ng
   desktop-file-utils appstream lintian dpkg-dev file fakeroot man-db)
 # What all the tests need: the sanitizers, fuzzing and the Windows program too.
 test_packages=("${linux_test_packages[@]}" clang libclang-rt-dev valgrind

@@ -43,8 +43,8 @@ QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
       return new PushButton(text, parent);
     case ControlKind::TextBox: {
       // A field that takes no focus shows a result: no typing either.
-      QLineEdit* field =
-          ui::TakesFocus(row) ? static_cast<QLineEdit*>(new CountBox(parent)) : new OutputBox(parent);
+      QLineEdit* field = ui::TakesFocus(row) ? static_cast<QLineEdit*>(new CountBox(parent))
+                                             : new OutputBox(parent);
       // Any text of any length: no validator, and a limit no one can reach.
       field->setMaxLength(std::numeric_limits<int>::max());
       return field;

@@ -32,8 +32,10 @@ class CountBoxAccessible final : public QAccessibleWidget,
     return QAccessibleWidget::text(which);
   }
   void setText(QAccessible::Text which, const QString& text) override {
-    if (which == QAccessible::Value) Box()->setText(text);
-    else QAccessibleWidget::setText(which, text);
+    if (which == QAccessible::Value)
+      Box()->setText(text);
+    else
+      QAccessibleWidget::setText(which, text);
   }
 
   // QAccessibleTextInterface

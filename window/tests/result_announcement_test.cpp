@@ -81,12 +81,21 @@ INSTANTIATE_TEST_SUITE_P(Runs, ResultAnnouncementTest, ::testing::ValuesIn(kAnno
 // The names read column first, as Turkish says them, and the wrong-answer
 // row is never called what an invalid value is called.
 TEST(FieldNameTest, ColumnThenRow) {
-  const std::string_view names[] = {
-      "Matematik doğru sayısı",  "Fen doğru sayısı",    "Türkçe doğru sayısı",
-      "Sosyal doğru sayısı",     "Matematik yanlış sayısı", "Fen yanlış sayısı",
-      "Türkçe yanlış sayısı",    "Sosyal yanlış sayısı", "Matematik neti",
-      "Fen neti",                "Türkçe neti",         "Sosyal neti",
-      "Sayısal ham puanı",       "Sözel ham puanı",     "Eşit Ağırlık ham puanı"};
+  const std::string_view names[] = {"Matematik doğru sayısı",
+                                    "Fen doğru sayısı",
+                                    "Türkçe doğru sayısı",
+                                    "Sosyal doğru sayısı",
+                                    "Matematik yanlış sayısı",
+                                    "Fen yanlış sayısı",
+                                    "Türkçe yanlış sayısı",
+                                    "Sosyal yanlış sayısı",
+                                    "Matematik neti",
+                                    "Fen neti",
+                                    "Türkçe neti",
+                                    "Sosyal neti",
+                                    "Sayısal ham puanı",
+                                    "Sözel ham puanı",
+                                    "Eşit Ağırlık ham puanı"};
   for (int field = 1; field <= kFieldCount; ++field) {
     EXPECT_EQ(FieldName(field), names[field - 1]) << "Text" << field;
   }
@@ -105,8 +114,8 @@ TEST(ReviewTextTest, NamesEachResultBeforeItsValue) {
 // Every text a screen reader gets from the table reads aloud without a
 // punctuation mark spoken as a word, at the screen reader's usual level.
 TEST(ScreenReaderTextTest, NoPunctuationSpokenAsAWord) {
-  std::vector<std::string_view> texts{kWindowAccessibleName, kCountHint,       kNetsHeading,
-                                      kScoresHeading,        kResetTail};
+  std::vector<std::string_view> texts{kWindowAccessibleName, kCountHint, kNetsHeading,
+                                      kScoresHeading, kResetTail};
   for (const ControlRow& row : kControls) {
     texts.push_back(row.accessible_name);
     texts.push_back(row.accessible_description);

@@ -141,11 +141,11 @@ class Form1Test : public velkari::testing::WindowTest {
     QVERIFY(beside.right() < box.left());
     // Named by the column above and the row beside it, in Turkish word
     // order: "Matematik doğru sayısı", "Matematik neti", "Sayısal ham puanı".
-    const QString row_words = QHash<int, QString>{{6, QStringLiteral("doğru sayısı")},
-                                                  {7, QStringLiteral("yanlış sayısı")},
-                                                  {8, QStringLiteral("neti")},
-                                                  {13, QStringLiteral("ham puanı")}}
-                                  .value(row);
+    const QHash<int, QString> words_of_row{{6, QStringLiteral("doğru sayısı")},
+                                           {7, QStringLiteral("yanlış sayısı")},
+                                           {8, QStringLiteral("neti")},
+                                           {13, QStringLiteral("ham puanı")}};
+    const QString row_words = words_of_row.value(row);
     QVERIFY(row_words.startsWith(QLocale(QLocale::Turkish).toLower(form_->Label1(row)->text())));
     QCOMPARE(form_->Text(field)->accessibleName(),
              form_->Label1(column)->text().trimmed() + QLatin1Char(' ') + row_words);

@@ -24,7 +24,7 @@ windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix nsis zip googl
 # What the Linux program's tests need on top.
 linux_test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils locales
   python3 dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool
-  python3-xlib openbox jwm xfwm4 icewm fluxbox metacity orca speech-dispatcher
+  python3-xlib openbox jwm xfwm4 icewm fluxbox metacity orca speech-dispatcher espeak-ng
   xfce4-panel xfce4-settings xfconf qt6-gtk-platformtheme qt6ct mutter xwayland
   desktop-file-utils appstream lintian dpkg-dev file fakeroot man-db)
 # What all the tests need: the sanitizers, fuzzing and the Windows program too.

@@ -118,11 +118,17 @@ inline constexpr std::string_view kWindowAccessibleName =
 inline constexpr std::string_view kRightsNotice =
     "© 2026 Velkari geliştiricileri. GNU GPL sürüm 3 ile özgürce dağıtılabilir.";
 
-// What a count field accepts, told to screen readers; a result field has
-// its name and value, and nothing to tell beyond them. Like every text for
-// screen readers, no colon, semicolon or dash, which would be spoken.
-inline constexpr std::string_view kCountHint =
-    "0 ile 45 arası bir sayı, boş bırakılırsa 0 sayılır.";
+// The warning in the frame Frame2, as Label4 shows it; told to screen
+// readers, without its leading blanks, as the description of the frame.
+inline constexpr std::string_view kWarningText =
+    "  Bu puanlar, bir dershanenin tahmini puan hesaplarmalarına göre hazırlanmıştır.";
+
+// What a count field accepts, told to screen readers on every visit, so as
+// short as it can be said (about two and a half seconds at espeak-ng's usual
+// speed); a result field has its name and value, and nothing to tell beyond
+// them. Like every text for screen readers, no colon, semicolon or dash,
+// which would be spoken.
+inline constexpr std::string_view kCountHint = "En çok 45, boşsa 0.";
 
 // clang-format off
 namespace detail {
@@ -154,12 +160,12 @@ inline constexpr std::array kControls{
                 "Kep", "Sarı bir mezuniyet kepi çizimi"},
     ControlRow{"Picture1", kNoIndex, detail::K::PictureBox, {}, {8040, 1440, 3735, 3735}, {},
                 kDefaultFont, Colour::System, Colour::System, 35, true,
-                "Kronometre", "Kronometre tutan bir el fotoğrafı"},
+                "Kronometre", "Kronometre tutan bir el çizimi"},
     ControlRow{"Frame2", kNoIndex, detail::K::Frame, {}, {240, 7560, 2895, 1095}, "Uyarı",
-                kDefaultFont, Colour::Blue, Colour::InfoBackground, 33, true, {}, {}},
+                kDefaultFont, Colour::Blue, Colour::InfoBackground, 33, true, {},
+                kWarningText.substr(kWarningText.find_first_not_of(' '))},
     ControlRow{"Label4", kNoIndex, detail::K::Label, "Frame2", {240, 240, 2535, 735},
-                "  Bu puanlar, bir dershanenin tahmini puan hesaplarmalarına göre hazırlanmıştır.",
-                kDefaultFont, Colour::Blue, Colour::InfoBackground, 34, true, {}, {}},
+                kWarningText, kDefaultFont, Colour::Blue, Colour::InfoBackground, 34, true, {}, {}},
     ControlRow{"Command1", kNoIndex, detail::K::PushButton, {}, {3960, 3600, 1695, 375}, "ÇIKIŞ",
                 kDefaultFont, Colour::System, Colour::System, 32, true, {},
                 "Programı hemen kapatır, yazılan sayılar kaybolur."},
@@ -167,21 +173,21 @@ inline constexpr std::array kControls{
                 {13.5, false}, Colour::Blue, Colour::InfoBackground, 30, true, {}, {}},
     ControlRow{"Label3", kNoIndex, detail::K::Label, "Frame1", {240, 480, 4695, 1935},
                 kRightsNotice, {18, false}, Colour::Blue, Colour::InfoBackground, 31, true, {}, {}},
-    detail::Field("Text15", 6240, 3120, 1695, 29, false, "Ham Eşit Ağırlık"),
-    detail::Field("Text14", 3960, 3120, 1695, 28, false, "Ham Sözel"),
-    detail::Field("Text13", 1560, 3120, 1695, 27, false, "Ham Sayısal"),
-    detail::Field("Text12", 6360, 2160, 1215, 21, false, "Net Sosyal"),
-    detail::Field("Text11", 4800, 2160, 1215, 20, false, "Net Türkçe"),
-    detail::Field("Text10", 3240, 2160, 1215, 19, false, "Net Fen"),
-    detail::Field("Text9",  1560, 2160, 1215, 18, false, "Net Matematik"),
-    detail::Field("Text8",  6360, 1800, 1215, 17, true, "Yanlış Sosyal"),
-    detail::Field("Text7",  4800, 1800, 1215, 16, true, "Yanlış Türkçe"),
-    detail::Field("Text6",  3240, 1800, 1215, 15, true, "Yanlış Fen"),
-    detail::Field("Text5",  1560, 1800, 1215, 14, true, "Yanlış Matematik"),
-    detail::Field("Text4",  6360, 1440, 1215, 13, true, "Doğru Sosyal"),
-    detail::Field("Text3",  4800, 1440, 1215, 12, true, "Doğru Türkçe"),
-    detail::Field("Text2",  3240, 1440, 1215, 11, true, "Doğru Fen"),
-    detail::Field("Text1",  1560, 1440, 1215, 10, true, "Doğru Matematik"),
+    detail::Field("Text15", 6240, 3120, 1695, 29, false, "Eşit Ağırlık ham puanı"),
+    detail::Field("Text14", 3960, 3120, 1695, 28, false, "Sözel ham puanı"),
+    detail::Field("Text13", 1560, 3120, 1695, 27, false, "Sayısal ham puanı"),
+    detail::Field("Text12", 6360, 2160, 1215, 21, false, "Sosyal neti"),
+    detail::Field("Text11", 4800, 2160, 1215, 20, false, "Türkçe neti"),
+    detail::Field("Text10", 3240, 2160, 1215, 19, false, "Fen neti"),
+    detail::Field("Text9",  1560, 2160, 1215, 18, false, "Matematik neti"),
+    detail::Field("Text8",  6360, 1800, 1215, 17, true, "Sosyal yanlış sayısı"),
+    detail::Field("Text7",  4800, 1800, 1215, 16, true, "Türkçe yanlış sayısı"),
+    detail::Field("Text6",  3240, 1800, 1215, 15, true, "Fen yanlış sayısı"),
+    detail::Field("Text5",  1560, 1800, 1215, 14, true, "Matematik yanlış sayısı"),
+    detail::Field("Text4",  6360, 1440, 1215, 13, true, "Sosyal doğru sayısı"),
+    detail::Field("Text3",  4800, 1440, 1215, 12, true, "Türkçe doğru sayısı"),
+    detail::Field("Text2",  3240, 1440, 1215, 11, true, "Fen doğru sayısı"),
+    detail::Field("Text1",  1560, 1440, 1215, 10, true, "Matematik doğru sayısı"),
     // A standard push button does not paint its back colour, so the blue
     // back colour of the design is not shown.
     ControlRow{"b1", kNoIndex, detail::K::PushButton, {}, {1440, 3600, 1935, 375}, "Hesapla ",

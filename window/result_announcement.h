@@ -22,19 +22,32 @@ using FieldTexts = std::array<std::string, kFieldCount>;
 
 inline constexpr std::string_view kNetsHeading = "Netler";
 inline constexpr std::string_view kScoresHeading = "Ham puanlar";
-inline constexpr std::string_view kOneResetHeading = "Yanlış değer 0 yapıldı";
-inline constexpr std::string_view kResetsHeading = "Yanlış değerler 0 yapıldı";
+// Said after the names of the counts a run reset for holding an invalid
+// value (a "hatalı değer", not to be confused with a wrong answer).
+inline constexpr std::string_view kResetTail = " hatalıydı, 0 yapıldı.";
 inline constexpr std::string_view kLastNameJoint = " ve ";
+// How the name of a net and of a raw score ends, after its column.
+inline constexpr std::string_view kNetNameEnd = " neti";
+inline constexpr std::string_view kScoreNameEnd = " ham puanı";
 
-// The accessible name of field Text`field` (1..15): its row and column, as
-// in "Net Matematik".
+// The accessible name of field Text`field` (1..15): its column, then its
+// row, in Turkish word order: "Matematik doğru sayısı", "Matematik neti",
+// "Sayısal ham puanı".
 constexpr std::string_view FieldName(int field) {
   return kControls[FieldRow(field)].accessible_name;
 }
 
-// The count fields (1..8) that a run reset to "0" for holding a wrong value.
-// A run rewrites a count only when it is empty (to "0", which is no
-// correction) or wrong (to "0"), so a count that had text and has other
+// The column of result field Text`field` (9..15): its name without the row,
+// as in "Matematik" for "Matematik neti".
+constexpr std::string_view ResultColumn(int field) {
+  const std::string_view name = FieldName(field);
+  const std::string_view end = field <= kLastCountField + 4 ? kNetNameEnd : kScoreNameEnd;
+  return name.ends_with(end) ? name.substr(0, name.size() - end.size()) : name;
+}
+
+// The count fields (1..8) that a run reset to "0" for holding an invalid
+// value. A run rewrites a count only when it is empty (to "0", which is no
+// correction) or invalid (to "0"), so a count that had text and has other
 // text now was reset.
 inline std::vector<int> ResetCounts(const FieldTexts& before, const FieldTexts& after) {
   std::vector<int> reset;
@@ -46,35 +59,34 @@ inline std::vector<int> ResetCounts(const FieldTexts& before, const FieldTexts& 
 }
 
 // What a screen reader says after a run, given the fields' texts before and
-// after it: the counts reset for a wrong value, by name, then the nets and
-// the raw scores, each by its column, in table order, exactly as shown (so
-// with the user's decimal separator). For the worked example under ",":
+// after it: the counts reset for an invalid value, by name, then the nets
+// and the raw scores, each by its column, in table order, exactly as shown
+// (so with the user's decimal separator). Each value keeps its name and
+// nothing else is said: for the worked example under ",",
 //   "Netler, Matematik 28, Fen 19, Türkçe 33,75, Sosyal 22,5. Ham puanlar,
 //    Sayısal 226,94175, Sözel 234,853, Eşit Ağırlık 238,22525."
-// With Doğru Matematik reset, "Yanlış değer 0 yapıldı, Doğru Matematik. "
-// comes before it; with two or more, "Yanlış değerler 0 yapıldı, Doğru
-// Matematik, Doğru Fen ve Yanlış Sosyal. ".
+// With Matematik doğru sayısı reset, "Matematik doğru sayısı hatalıydı, 0
+// yapıldı. " comes before it; with more, "Matematik doğru sayısı, Fen doğru
+// sayısı ve Sosyal yanlış sayısı hatalıydı, 0 yapıldı. ".
 inline std::string ResultAnnouncement(const FieldTexts& before, const FieldTexts& after) {
   std::string said;
   const std::vector<int> reset = ResetCounts(before, after);
   if (!reset.empty()) {
-    said += reset.size() == 1 ? kOneResetHeading : kResetsHeading;
-    said += ", ";
     for (std::size_t i = 0; i < reset.size(); ++i) {
       if (i != 0) said += i + 1 == reset.size() ? kLastNameJoint : ", ";
       said += FieldName(reset[i]);
     }
-    said += ". ";
+    said += kResetTail;
+    said += ' ';
   }
   // One sentence for a row of results: the heading, then each field by its
-  // column (its name without the row) and its text.
+  // column and its text.
   const auto sentence = [&](std::string_view heading, int first, int last) {
     said += heading;
     said += ", ";
     for (int field = first; field <= last; ++field) {
-      const std::string_view name = FieldName(field);
       if (field != first) said += ", ";
-      said += name.substr(name.find(' ') + 1);
+      said += ResultColumn(field);
       said += ' ';
       said += after[static_cast<std::size_t>(field - 1)];
     }
@@ -87,7 +99,7 @@ inline std::string ResultAnnouncement(const FieldTexts& before, const FieldTexts
 }
 
 // What review reads for a result field (Text9..Text15): its name, then its
-// text, as in "Net Matematik 28"; its name alone while it is empty.
+// text, as in "Matematik neti 28"; its name alone while it is empty.
 inline std::string ReviewText(int field, std::string_view text) {
   std::string read(FieldName(field));
   if (!text.empty()) {

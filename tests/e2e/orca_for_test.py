@@ -13,6 +13,14 @@ import importlib
 import importlib.util
 import sys
 
+import gi
+
+# Orca is written for GTK 3; where GTK 4's introspection data is installed as
+# well, whichever is asked for first would be loaded, and Orca's own request
+# for 3.0 would then fail.
+gi.require_version("Gtk", "3.0")
+gi.require_version("Gdk", "3.0")
+
 
 def settings_manager():
     """Orca's settings manager and its preferences directory's getter:

@@ -25,8 +25,9 @@ MESSAGE = "Yanlış Değer Girdiniz !"
 MESSAGE_CAPTION = "velkari"
 COLUMNS = ["Matematik", "Fen", "Türkçe", "Sosyal"]
 # Text1..Text15 by their accessible names.
-FIELD_NAMES = (["Doğru " + c for c in COLUMNS] + ["Yanlış " + c for c in COLUMNS] +
-               ["Net " + c for c in COLUMNS] + ["Ham Sayısal", "Ham Sözel", "Ham Eşit Ağırlık"])
+FIELD_NAMES = ([c + " doğru sayısı" for c in COLUMNS] + [c + " yanlış sayısı" for c in COLUMNS] +
+               [c + " neti" for c in COLUMNS] +
+               [c + " ham puanı" for c in ["Sayısal", "Sözel", "Eşit Ağırlık"]])
 # How long to watch for a message box that should not come.
 QUIET_SECONDS = 2
 

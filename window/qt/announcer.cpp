@@ -42,4 +42,9 @@ void Announcer::Say(const QString& said) {
   show();
 }
 
+void Announcer::Forget() {
+  hide();
+  setAccessibleName(QString());
+}
+
 }  // namespace velkari::qt

@@ -23,6 +23,9 @@ class Announcer : public QWidget {
 
   // Says `said` now, even when it is what was said last.
   void Say(const QString& said);
+  // Takes back what was said last, once it is no longer true: nothing of it
+  // stays for a screen reader to find.
+  void Forget();
 };
 
 // Whether the Qt the program runs on tells screen readers a control's new

@@ -10,6 +10,7 @@
 
 #include "window/control_table.h"
 #include "window/qt/announcer.h"
+#include "window/qt/count_box.h"
 #include "window/qt/form1.h"
 #include "window/qt/frame_box.h"
 #include "window/qt/message_box.h"
@@ -59,6 +60,7 @@ void SetUpApplication(QApplication& app) {
       Qt::QueuedConnection);
   MapDesignFont(app);
   LoadTurkishQtTexts(app);
+  InstallCountBoxAccessibility();
   InstallFrameBoxAccessibility();
   InstallMessageBoxAccessibility();
   InstallOutputBoxAccessibility();

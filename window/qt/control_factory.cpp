@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "window/qt/control_place.h"
+#include "window/qt/count_box.h"
 #include "window/qt/frame_box.h"
 #include "window/qt/output_box.h"
 #include "window/qt/picture_box.h"
@@ -42,7 +43,8 @@ QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
       return new PushButton(text, parent);
     case ControlKind::TextBox: {
       // A field that takes no focus shows a result: no typing either.
-      QLineEdit* field = ui::TakesFocus(row) ? new QLineEdit(parent) : new OutputBox(parent);
+      QLineEdit* field = ui::TakesFocus(row) ? static_cast<QLineEdit*>(new CountBox(parent))
+                                             : new OutputBox(parent);
       // Any text of any length: no validator, and a limit no one can reach.
       field->setMaxLength(std::numeric_limits<int>::max());
       return field;

@@ -67,6 +67,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   SetPictures();
   announcer_ = new Announcer(this);
   connect(b1(), &QPushButton::clicked, this, &Form1::b1_Click);
+  for (int field = 1; field <= kLastCountField; ++field)
+    connect(Text(field), &QLineEdit::textChanged, this, &Form1::CountChanged);
   connect(Command1(), &QPushButton::clicked, this, &Form1::Command1_Click);
   Form_Load();
 }
@@ -185,8 +187,22 @@ void Form1::Form_Load() { system_menu_.RemoveItemByPosition(ui::kTrimmedMenuPosi
 
 void Form1::b1_Click() {
   const ui::FieldTexts before = FieldTexts();
+  calculating_ = true;
   CalculateScores(fields_, UserDecimalSeparator());
+  calculating_ = false;
   Announce(ToQString(ui::ResultAnnouncement(before, FieldTexts())));
+}
+
+// The results shown stay until the next press, as the window always had
+// them; but once a count changes they are no longer its results, and a
+// screen reader, which tells nothing of where they came from, must not read
+// them out as current: "Hesapla "'s description goes, so the button is heard
+// by its name alone until it is pressed again. (A run's own rewriting of a
+// count is part of the press and changes nothing here.)
+void Form1::CountChanged() {
+  if (calculating_ || b1()->accessibleDescription().isEmpty()) return;
+  b1()->setAccessibleDescription(QString());
+  announcer_->Forget();
 }
 
 ui::FieldTexts Form1::FieldTexts() const {

@@ -61,6 +61,9 @@ class Form1 : public QWidget {
   ui::FieldTexts FieldTexts() const;
   // Has screen readers say `said` without moving the focus.
   void Announce(const QString& said);
+  // A count field's text changed: what screen readers were told of the last
+  // press is no longer true.
+  void CountChanged();
 
   void CreateControls();
   void SetPictures();
@@ -94,6 +97,8 @@ class Form1 : public QWidget {
   WindowFields fields_{*this, text_};
   SystemMenu system_menu_{*this};
   Announcer* announcer_ = nullptr;
+  // While a press rewrites the fields.
+  bool calculating_ = false;
 };
 
 // Lets screen readers see Form1 as a frame. Call once, when the application

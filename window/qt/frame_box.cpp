@@ -3,6 +3,7 @@
 
 #include <qdrawutil.h>
 #include <QAccessibleWidget>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 
@@ -11,16 +12,70 @@ namespace {
 
 constexpr int kCaptionIndent = 8;  // pixels from the frame's left edge
 
-QAccessibleInterface* FrameBoxAccessible(const QString&, QObject* object) {
-  if (auto* frame = qobject_cast<FrameBox*>(object)) {
-    return new QAccessibleWidget(frame, QAccessible::Grouping);
+// A grouping named by its caption, whose text is the caption too, where the
+// frame draws it: Orca's flat review and its reading of the whole window
+// read only objects with text, so a grouping with a name alone is never
+// heard there.
+class FrameBoxAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit FrameBoxAccessible(FrameBox* frame) : QAccessibleWidget(frame, QAccessible::Grouping) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
   }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.focusable = false;
+    state.selectableText = false;
+    return state;
+  }
+
+  // QAccessibleTextInterface
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override { return Caption().mid(start, end - start); }
+  int characterCount() const override { return static_cast<int>(Caption().size()); }
+  QRect characterRect(int offset) const override {
+    const QString caption = Caption();
+    if (offset < 0 || offset >= caption.size()) return {};
+    const QFontMetrics metrics(Frame()->font());
+    const QPoint origin = Frame()->mapToGlobal(QPoint(Frame()->CaptionLeft() + 2, 0));
+    return {origin.x() + metrics.horizontalAdvance(caption.left(offset)), origin.y(),
+            metrics.horizontalAdvance(caption.at(offset)), metrics.height()};
+  }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override {
+    const int count = characterCount();
+    if (offset < 0 || offset > count) {
+      *start = *end = -1;
+      return {};
+    }
+    *start = 0;
+    *end = count;
+    return {};
+  }
+
+ private:
+  const FrameBox* Frame() const { return static_cast<const FrameBox*>(widget()); }
+  const QString& Caption() const { return Frame()->title(); }
+};
+
+QAccessibleInterface* FrameBoxAccessibleFactory(const QString&, QObject* object) {
+  if (auto* frame = qobject_cast<FrameBox*>(object)) return new FrameBoxAccessible(frame);
   return nullptr;
 }
 
 }  // namespace
 
-void InstallFrameBoxAccessibility() { QAccessible::installFactory(FrameBoxAccessible); }
+void InstallFrameBoxAccessibility() { QAccessible::installFactory(FrameBoxAccessibleFactory); }
 
 FrameBox::FrameBox(const QString& title, QWidget* parent)
     : QWidget(parent), title_(title), caption_indent_(kCaptionIndent) {}

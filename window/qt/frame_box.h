@@ -19,6 +19,8 @@ class FrameBox : public QWidget {
   explicit FrameBox(const QString& title, QWidget* parent = nullptr);
 
   const QString& title() const { return title_; }
+  // Where the caption's box starts, from the frame's left edge.
+  int CaptionLeft() const { return caption_indent_; }
 
   // Sets the caption's indent from the left edge for the window's layout
   // scale; 1 at first.

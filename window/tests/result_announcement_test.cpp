@@ -48,13 +48,14 @@ const AnnouncementCase kAnnouncementCases[] = {
      "Netler, Matematik 0, Fen 0, Türkçe 0, Sosyal 0. Ham puanlar, Sayısal 133.714, "
      "Sözel 118.113, Eşit Ağırlık 130.813."},
     {"OneReset", ",", With(kWorkedExample, {{1, "50"}}),
-     "Yanlış değer 0 yapıldı, Doğru Matematik. Netler, Matematik -2, Fen 19, Türkçe 33,75, "
+     "Matematik doğru sayısı hatalıydı, 0 yapıldı. Netler, Matematik -2, Fen 19, Türkçe 33,75, "
      "Sosyal 22,5. Ham puanlar, Sayısal 177,08175, Sözel 183,613, Eşit Ağırlık 224,51525."},
     {"TwoResets", ".", {{2, "x"}, {8, " "}},
-     "Yanlış değerler 0 yapıldı, Doğru Fen ve Yanlış Sosyal. Netler, Matematik 0, Fen 0, "
+     "Fen doğru sayısı ve Sosyal yanlış sayısı hatalıydı, 0 yapıldı. Netler, Matematik 0, Fen 0, "
      "Türkçe 0, Sosyal 0. Ham puanlar, Sayısal 133.714, Sözel 118.113, Eşit Ağırlık 130.813."},
     {"ThreeResetsInFieldOrder", ".", {{8, "-1"}, {1, "45.5"}, {3, "12,5"}, {4, "0"}},
-     "Yanlış değerler 0 yapıldı, Doğru Matematik, Doğru Türkçe ve Yanlış Sosyal. Netler, "
+     "Matematik doğru sayısı, Türkçe doğru sayısı ve Sosyal yanlış sayısı hatalıydı, 0 yapıldı. "
+     "Netler, "
      "Matematik 0, Fen 0, Türkçe 0, Sosyal 0. Ham puanlar, Sayısal 133.714, Sözel 118.113, "
      "Eşit Ağırlık 130.813."},
 };
@@ -77,18 +78,44 @@ TEST_P(ResultAnnouncementTest, SaysTheResultsOfARun) {
 INSTANTIATE_TEST_SUITE_P(Runs, ResultAnnouncementTest, ::testing::ValuesIn(kAnnouncementCases),
                          [](const auto& info) { return info.param.name; });
 
+// The names read column first, as Turkish says them, and the wrong-answer
+// row is never called what an invalid value is called.
+TEST(FieldNameTest, ColumnThenRow) {
+  const std::string_view names[] = {"Matematik doğru sayısı",
+                                    "Fen doğru sayısı",
+                                    "Türkçe doğru sayısı",
+                                    "Sosyal doğru sayısı",
+                                    "Matematik yanlış sayısı",
+                                    "Fen yanlış sayısı",
+                                    "Türkçe yanlış sayısı",
+                                    "Sosyal yanlış sayısı",
+                                    "Matematik neti",
+                                    "Fen neti",
+                                    "Türkçe neti",
+                                    "Sosyal neti",
+                                    "Sayısal ham puanı",
+                                    "Sözel ham puanı",
+                                    "Eşit Ağırlık ham puanı"};
+  for (int field = 1; field <= kFieldCount; ++field) {
+    EXPECT_EQ(FieldName(field), names[field - 1]) << "Text" << field;
+  }
+  EXPECT_EQ(ResultColumn(9), "Matematik");
+  EXPECT_EQ(ResultColumn(15), "Eşit Ağırlık");
+  EXPECT_EQ(kResetTail.find("yanlış"), std::string_view::npos);
+}
+
 TEST(ReviewTextTest, NamesEachResultBeforeItsValue) {
-  EXPECT_EQ(ReviewText(9, "28"), "Net Matematik 28");
-  EXPECT_EQ(ReviewText(11, "33,75"), "Net Türkçe 33,75");
-  EXPECT_EQ(ReviewText(15, "238.22525"), "Ham Eşit Ağırlık 238.22525");
-  EXPECT_EQ(ReviewText(13, ""), "Ham Sayısal");
+  EXPECT_EQ(ReviewText(9, "28"), "Matematik neti 28");
+  EXPECT_EQ(ReviewText(11, "33,75"), "Türkçe neti 33,75");
+  EXPECT_EQ(ReviewText(15, "238.22525"), "Eşit Ağırlık ham puanı 238.22525");
+  EXPECT_EQ(ReviewText(13, ""), "Sayısal ham puanı");
 }
 
 // Every text a screen reader gets from the table reads aloud without a
 // punctuation mark spoken as a word, at the screen reader's usual level.
 TEST(ScreenReaderTextTest, NoPunctuationSpokenAsAWord) {
-  std::vector<std::string_view> texts{kWindowAccessibleName, kCountHint,       kNetsHeading,
-                                      kScoresHeading,        kOneResetHeading, kResetsHeading};
+  std::vector<std::string_view> texts{kWindowAccessibleName, kCountHint, kNetsHeading,
+                                      kScoresHeading, kResetTail};
   for (const ControlRow& row : kControls) {
     texts.push_back(row.accessible_name);
     texts.push_back(row.accessible_description);
@@ -105,7 +132,7 @@ TEST(ScreenReaderTextTest, CountsAndCloseTellWhatTheyDo) {
     const ControlRow& row = kControls[FieldRow(field)];
     EXPECT_EQ(row.accessible_description, field <= kLastCountField ? kCountHint : "") << row.name;
   }
-  EXPECT_EQ(kCountHint, "0 ile 45 arası bir sayı, boş bırakılırsa 0 sayılır.");
+  EXPECT_EQ(kCountHint, "En çok 45, boşsa 0.");
   EXPECT_EQ(kControls[RowOf("Command1")].accessible_description,
             "Programı hemen kapatır, yazılan sayılar kaybolur.");
 }

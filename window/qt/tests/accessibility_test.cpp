@@ -99,14 +99,102 @@ class AccessibilityTest : public velkari::testing::WindowTest {
     QTest::mouseClick(form_->b1(), Qt::LeftButton);
     QCOMPARE(window_->watcher().seen().size(), 2);
     const QString said = Accessible(form_->b1())->text(QAccessible::Description);
-    QVERIFY2(said.startsWith(QStringLiteral("Yanlış değerler 0 yapıldı, Doğru Matematik ve Yanlış "
-                                            "Sosyal. Netler, Matematik 0, Fen 0,")),
+    QVERIFY2(said.startsWith(QStringLiteral("Matematik doğru sayısı ve Sosyal yanlış sayısı "
+                                            "hatalıydı, 0 yapıldı. Netler, Matematik 0, Fen 0,")),
              qPrintable(said));
     // Said by the notification only when the focus was back already;
     // otherwise when it comes back, by the description.
     QTRY_COMPARE(QApplication::focusWidget(), form_->b1());
     QVERIFY2(shown.said.isEmpty() || shown.said == QStringList{said},
              qPrintable(shown.said.join('|')));
+  }
+
+  // Once a count changes after a press, nothing of that press is read as
+  // current: "Hesapla " has no description and the notification says
+  // nothing; the result fields read what they show. The press's own
+  // rewriting of a count (a reset) is no such change.
+  void oldResultsAreNotReadAfterACountChanges() {
+    TypeCounts({"50", "20", "35", "25", "8", "4", "5", "10"});
+    QTest::mouseClick(form_->b1(), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), form_->b1());
+    QVERIFY(!form_->b1()->accessibleDescription().isEmpty());
+    for (const char* change : {"typed", "emptied", "pasted"}) {
+      QTest::mouseClick(form_->b1(), Qt::LeftButton);
+      QVERIFY2(!form_->b1()->accessibleDescription().isEmpty(), change);
+      QLineEdit* count = form_->Text(5);
+      if (QByteArray(change) == "typed") velkari::testing::TypeInto(count, QStringLiteral("12"));
+      if (QByteArray(change) == "emptied") velkari::testing::TypeInto(count, QString());
+      if (QByteArray(change) == "pasted") count->insert(QStringLiteral("3"));
+      QVERIFY2(form_->b1()->accessibleDescription().isEmpty(), change);
+      QVERIFY2(Accessible(form_->b1())->text(QAccessible::Description).isEmpty(), change);
+      QVERIFY2(Accessible(Notification())->text(QAccessible::Name).isEmpty(), change);
+      QAccessibleTextInterface* net = Accessible(form_->Text(9))->textInterface();
+      QCOMPARE(net->text(0, net->characterCount()),
+               form_->Text(9)->accessibleName() + ' ' + form_->Text(9)->text());
+    }
+  }
+
+  // A filled count is read whole: one run of attributes over all its text
+  // (an empty run made Orca drop the last digit), and the selection Tab
+  // makes of all of it is not read out; a part the user selects is.
+  void countsAreReadWhole() {
+    QLineEdit* count = form_->Text(1);
+    velkari::testing::TypeInto(count, QStringLiteral("30"));
+    form_->b1()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form_->b1(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(count));
+    QCOMPARE(count->selectedText(), QStringLiteral("30"));
+    QAccessibleTextInterface* text = Accessible(count)->textInterface();
+    QVERIFY(text != nullptr);
+    QVERIFY(Accessible(count)->editableTextInterface() != nullptr);
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("30"));
+    QCOMPARE(Accessible(count)->text(QAccessible::Value), QStringLiteral("30"));
+    for (int offset = 0; offset <= 2; ++offset) {
+      int start = -1;
+      int end = -1;
+      text->attributes(offset, &start, &end);
+      QCOMPARE(QPair(start, end), QPair(0, 2));
+    }
+    QCOMPARE(text->selectionCount(), 0);
+    count->setSelection(1, 1);
+    QCOMPARE(text->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(QPair(start, end), QPair(1, 2));
+    QVERIFY(Accessible(count)->state().editable);
+    QVERIFY(Accessible(count)->state().focusable);
+  }
+
+  // Each frame is a grouping named by its caption, whose text is the
+  // caption where it is drawn; the warning's frame is described by the
+  // warning.
+  void framesAreNamedGroupings() {
+    const struct {
+      const char* name;
+      QString caption;
+      QString description;
+    } frames[] = {
+        {"Frame1", QStringLiteral("Telif Hakkı"), QString()},
+        {"Frame2", QStringLiteral("Uyarı"),
+         QStringLiteral("Bu puanlar, bir dershanenin tahmini puan hesaplarmalarına göre "
+                        "hazırlanmıştır.")},
+    };
+    for (const auto& frame : frames) {
+      QWidget* widget = form_->findChild<QWidget*>(QString::fromLatin1(frame.name));
+      QAccessibleInterface* group = Accessible(widget);
+      QCOMPARE(group->role(), QAccessible::Grouping);
+      QCOMPARE(group->text(QAccessible::Name), frame.caption);
+      QCOMPARE(group->text(QAccessible::Description), frame.description);
+      QAccessibleTextInterface* text = group->textInterface();
+      QVERIFY(text != nullptr);
+      QCOMPARE(text->text(0, text->characterCount()), frame.caption);
+      const QRect first = text->characterRect(0);
+      const QPoint top_left = widget->mapToGlobal(QPoint(0, 0));
+      QVERIFY2(first.isValid() && first.left() > top_left.x() && first.top() == top_left.y(),
+               frame.name);
+      QVERIFY(!group->state().focusable);
+    }
   }
 
   // Nothing is said before a press: "Hesapla " has no description yet.
@@ -144,7 +232,7 @@ class AccessibilityTest : public velkari::testing::WindowTest {
   void hints_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("hint");
-    const QString count = QStringLiteral("0 ile 45 arası bir sayı, boş bırakılırsa 0 sayılır.");
+    const QString count = QStringLiteral("En çok 45, boşsa 0.");
     for (int field = 1; field <= 8; ++field) {
       const QString name = QStringLiteral("Text%1").arg(field);
       QTest::newRow(qPrintable(name)) << name << count;
@@ -162,13 +250,13 @@ class AccessibilityTest : public velkari::testing::WindowTest {
   // the keyboard.
   void resultsReadWithTheirNames() {
     TypeCounts({"30", "20", "35", "25", "8", "4", "5", "10"});
-    const QStringList expected{"Net Matematik 28",
-                               "Net Fen 19",
-                               "Net Türkçe " + Local("33.75"),
-                               "Net Sosyal " + Local("22.5"),
-                               "Ham Sayısal " + Local("226.94175"),
-                               "Ham Sözel " + Local("234.853"),
-                               "Ham Eşit Ağırlık " + Local("238.22525")};
+    const QStringList expected{"Matematik neti 28",
+                               "Fen neti 19",
+                               "Türkçe neti " + Local("33.75"),
+                               "Sosyal neti " + Local("22.5"),
+                               "Sayısal ham puanı " + Local("226.94175"),
+                               "Sözel ham puanı " + Local("234.853"),
+                               "Eşit Ağırlık ham puanı " + Local("238.22525")};
     for (int field = 9; field <= 15; ++field) {
       QAccessibleTextInterface* text = Accessible(form_->Text(field))->textInterface();
       QVERIFY(text != nullptr);

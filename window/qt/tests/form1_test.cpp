@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QFontInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -138,9 +139,16 @@ class Form1Test : public velkari::testing::WindowTest {
     const QRect beside = form_->Label1(row)->geometry();
     QCOMPARE(beside.top(), box.top());
     QVERIFY(beside.right() < box.left());
+    // Named by the column above and the row beside it, in Turkish word
+    // order: "Matematik doğru sayısı", "Matematik neti", "Sayısal ham puanı".
+    const QHash<int, QString> words_of_row{{6, QStringLiteral("doğru sayısı")},
+                                           {7, QStringLiteral("yanlış sayısı")},
+                                           {8, QStringLiteral("neti")},
+                                           {13, QStringLiteral("ham puanı")}};
+    const QString row_words = words_of_row.value(row);
+    QVERIFY(row_words.startsWith(QLocale(QLocale::Turkish).toLower(form_->Label1(row)->text())));
     QCOMPARE(form_->Text(field)->accessibleName(),
-             QStringLiteral("%1 %2").arg(beside.isValid() ? form_->Label1(row)->text() : QString(),
-                                         form_->Label1(column)->text().trimmed()));
+             form_->Label1(column)->text().trimmed() + QLatin1Char(' ') + row_words);
   }
 
   void picturesShowTheirTopLeft() {

@@ -335,7 +335,7 @@ TEST_F(ScreenReaderTest, ShowsThePicturesAsPictures) {
 }
 
 // Review reads each result as its name (row and column) and its value,
-// which the edit field gives itself: "Net Matematik 28". The fields stay
+// which the edit field gives itself: "Matematik neti 28". The fields stay
 // disabled and out of the Tab order.
 TEST_F(ScreenReaderTest, ReadsEachResultByName) {
   Type(kWorkedExample);
@@ -351,7 +351,7 @@ TEST_F(ScreenReaderTest, ReadsEachResultByName) {
   }
   EXPECT_EQ(
       Narrow(Annotation(Field(9), L"name")) + " " + Narrow(NativeValue(*NativeObject(Field(9)))),
-      "Net Matematik 28");
+      "Matematik neti 28");
   HWND stop = Button();
   for (std::size_t step = 0; step < kControls.size(); ++step) {
     stop = GetNextDlgTabItem(form_->hwnd(), stop, FALSE);
@@ -406,7 +406,7 @@ TEST_F(ScreenReaderTest, SaysEveryPress) {
   ASSERT_EQ(changes.size(), 4u);
   const ui::FieldTexts after = After(kOneWrongCount);
   EXPECT_EQ(changes[3].description, Widen(ui::ResultAnnouncement(after, after)));
-  EXPECT_EQ(changes[3].description.find(Widen(ui::kOneResetHeading)), std::wstring::npos);
+  EXPECT_EQ(changes[3].description.find(Widen(ui::kResetTail)), std::wstring::npos);
 }
 
 }  // namespace

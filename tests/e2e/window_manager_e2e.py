@@ -93,6 +93,11 @@ class X:
     def mapped(self):
         return self.window.get_attributes().map_state != self.constants.IsUnmapped
 
+    def viewable(self):
+        """Mapped with every window around it (its frame) mapped too: a
+        minimised window can stay mapped inside a frame that is not."""
+        return self.window.get_attributes().map_state == self.constants.IsViewable
+
     def client_rect(self):
         geometry = self.window.get_geometry()
         place = self.root.translate_coords(self.window, 0, 0)
@@ -227,6 +232,7 @@ class Placement:
         self.state = x.state()
         self.managed = x.managed()
         self.mapped = x.mapped()
+        self.viewable = x.viewable()
         self.client = x.client_rect()
         self.extents = x.frame_extents()
         self.frame = x.frame_rect()
@@ -250,11 +256,13 @@ class Placement:
                 and frame_height >= area_height - SLACK)
 
     def good(self):
-        return self.managed and self.mapped and self.maximised() and self.inside_and_filling()
+        return (self.managed and self.viewable and self.maximised()
+                and self.inside_and_filling())
 
     def __str__(self):
         return ("%sclient %d,%d %dx%d, frame extents %s, frame %d,%d %dx%d, work area %s, state %s"
                 % ((("" if self.mapped else "not mapped, ")
+                    + ("" if self.viewable or not self.mapped else "not viewable, ")
                     + ("" if self.managed else "not managed, "),) + self.client + (self.extents,)
                    + self.frame + (self.area, ", ".join(sorted(self.state)) or "none")))
 

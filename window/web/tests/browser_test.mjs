@@ -58,9 +58,12 @@ async function within(promise, step, ms = STEP_MS) {
 }
 
 // The fields' accessible names, as a screen reader hears them.
-const NAMES = ['Doğru Matematik', 'Doğru Fen', 'Doğru Türkçe', 'Doğru Sosyal', 'Yanlış Matematik',
-  'Yanlış Fen', 'Yanlış Türkçe', 'Yanlış Sosyal', 'Net Matematik', 'Net Fen', 'Net Türkçe',
-  'Net Sosyal', 'Ham Sayısal', 'Ham Sözel', 'Ham Eşit Ağırlık'];
+const TESTS = ['Matematik', 'Fen', 'Türkçe', 'Sosyal'];
+const SCORES = ['Sayısal', 'Sözel', 'Eşit Ağırlık'];
+const NAMES = [...TESTS.map((t) => `${t} doğru sayısı`), ...TESTS.map((t) => `${t} yanlış sayısı`),
+  ...TESTS.map((t) => `${t} neti`), ...SCORES.map((s) => `${s} ham puanı`)];
+// What each result is called within its row's sentence.
+const COLUMNS = [...TESTS, ...SCORES];
 
 // The sentence a screen reader is to hear after a press (result_announcement.h).
 function sentence(reset, texts) {
@@ -69,10 +72,10 @@ function sentence(reset, texts) {
     const names = reset.map((f) => NAMES[f - 1]);
     const list = names.length === 1 ? names[0]
       : `${names.slice(0, -1).join(', ')} ve ${names[names.length - 1]}`;
-    said += `${reset.length === 1 ? 'Yanlış değer 0 yapıldı' : 'Yanlış değerler 0 yapıldı'}, ${list}. `;
+    said += `${list} hatalıydı, 0 yapıldı. `;
   }
   const part = (heading, from, to) => `${heading}, ${texts.slice(from, to)
-    .map((t, i) => `${NAMES[from + i].split(' ').slice(1).join(' ')} ${t}`).join(', ')}.`;
+    .map((t, i) => `${COLUMNS[from - 8 + i]} ${t}`).join(', ')}.`;
   return `${said}${part('Netler', 8, 12)} ${part('Ham puanlar', 12, 15)}`;
 }
 

@@ -51,6 +51,15 @@ PANEL_DEFAULTS = "/etc/xdg/xfce4/panel/default.xml"
 QT6CT_COLOURS = "/usr/share/qt6ct/colors"
 
 
+def program_windows(window):
+    """The program's own top-level X windows with the caption: mutter 48
+    gives a window a frame window of its own (mutter-x11-frames) that bears
+    its title too, but not its class."""
+    return [line.split()[0]
+            for line in window.session.x("xwininfo", "-root", "-tree").splitlines()
+            if '"' + CAPTION in line and '("velkari" "velkari")' in line]
+
+
 def luminance(rgb):
     def linear(c):
         c /= 255
@@ -73,7 +82,7 @@ class Screen:
 
     def pixel(self, left, top):
         data = self.x.grab(left, top, 1, 1)
-        return (data[2], data[1], data[0])
+        return (data[2], data[1], data[0]) if data is not None else None
 
     def save_png(self, path):
         try:
@@ -126,6 +135,8 @@ def ink_of(x, box):
     its background (the most frequent), the one farthest from it."""
     left, top, width, height = box
     data = x.grab(left, top, width, height)
+    if data is None:
+        return (0, 0, 0)  # not readable now: not taken for blue
     pixels = [(data[at + 2], data[at + 1], data[at]) for at in range(0, len(data), 4)]
     background = max(set(pixels), key=pixels.count)
     return max(pixels, key=lambda p: sum(abs(a - b) for a, b in zip(p, background)))
@@ -144,11 +155,12 @@ def captions_not_blue(window, x):
 
 
 def one_theme(samples, light):
-    return all(is_light(rgb) == light for rgb in samples.values())
+    return all(rgb is not None and is_light(rgb) == light for rgb in samples.values())
 
 
 def describe(samples):
-    return ", ".join("%s #%02x%02x%02x" % ((name,) + rgb) for name, rgb in samples.items())
+    return ", ".join("%s #%02x%02x%02x" % ((name,) + rgb) if rgb else "%s unreadable" % name
+                     for name, rgb in samples.items())
 
 
 def check_one_theme(session, window, x, screen, light, when):
@@ -321,7 +333,9 @@ def main():
         session.start_program([args.program], env)
         window = Window(session, ".")
         x_window = int(session.wait_for("the window appears on the X server",
-                                        lambda: window.x_window(CAPTION), START_DEADLINE), 16)
+                                        lambda: program_windows(window)[0]
+                                        if program_windows(window) else None,
+                                        START_DEADLINE), 16)
         x = X(session.env["DISPLAY"], x_window)
         try:
             run(session, args, window, x, x_window)
@@ -383,8 +397,8 @@ def run(session, args, window, x, x_window):
     status, errors = start_again(session, args.program, "on the desktop")
     session.check(status == 0, "a second start ends with status 0 (status %s%s)"
                   % (status, ", " + errors if errors else ""))
-    session.check(len(window.x_windows(CAPTION)) == 1,
-                  "after a second start there is one window (%d)" % len(window.x_windows(CAPTION)))
+    session.check(len(program_windows(window)) == 1,
+                  "after a second start there is one window (%s)" % program_windows(window))
     session.check(session.poll_for(lambda: Placement(x, SCREEN).good()
                                    and x.active_window() == x_window,
                                    what="the window in front after a second start") is not None,

@@ -190,20 +190,27 @@ class X:
         """The pixels of the screen in the rectangle, 32 bits each (blue,
         green, red, pad). Where the root window has no image of its own
         (Xwayland without a root window, where each window is its own
-        surface) they are read from the program's window."""
+        surface) they are read from the program's window; None while that
+        cannot be read (not mapped, or the rectangle not inside it)."""
         try:
             return self.root.get_image(left, top, width, height, self.constants.ZPixmap,
                                        0xFFFFFFFF).data
         except self.error.BadMatch:
+            pass
+        try:
             origin = self.root.translate_coords(self.window, 0, 0)
             return self.window.get_image(left - origin.x, top - origin.y, width, height,
                                          self.constants.ZPixmap, 0xFFFFFFFF).data
+        except self.error.BadMatch:
+            return None
 
     def colours_in(self, rect, step=7):
         """How many different colours a sample of the screen inside `rect`
         (left, top, width, height) shows: 1 for a blank area."""
         left, top, width, height = rect
         data = self.grab(left, top, width, height)
+        if data is None:
+            return 0
         stride = len(data) // height
         seen = set()
         for row in range(0, height, step):
@@ -292,10 +299,15 @@ def check_keyboard(session, window, x, x_window, when):
                                    what="%s: the window active" % when) is not None,
                   "%s the window is the active window (active: %s)"
                   % (when, x.active_window()))
-    with_focus = button_pixels(x, window)
+    with_focus = session.wait_for("%s: Hesapla's pixels" % when,
+                                  lambda: button_pixels(x, window))
     # Tab from Hesapla goes to Doğru Matematik, whose text it selects.
     session.x("xdotool", "key", "Tab")
-    session.check(session.poll_for(lambda: button_pixels(x, window) != with_focus,
+
+    def drawn_otherwise():
+        now = button_pixels(x, window)
+        return now is not None and now != with_focus
+    session.check(session.poll_for(drawn_otherwise,
                                    what="%s: Hesapla drawn without the focus" % when) is not None,
                   "%s Hesapla shows the focus: it looks different once Tab takes it away" % when)
     session.x("xdotool", "type", "--delay", "5", "--", "7")

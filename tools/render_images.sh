@@ -26,6 +26,14 @@ done
 convert $(printf "$tmp/velkari%s.png " "${sizes[@]}") -strip velkari_program.ico
 cp src/velkari.svg velkari.svg
 
+# The installer's picture beside its finish page (NSIS: 164x314 px at 96 dpi),
+# drawn at 96, 120, 144 and 192 dpi, so that the installer shows one drawn
+# for the display's scale, not one enlarged. 24-bit BMP, as NSIS loads it.
+for dpi in 96 120 144 192; do
+  rsvg-convert -w $(((164 * dpi + 48) / 96)) -h $(((314 * dpi + 48) / 96)) src/installer.svg -o "$tmp/installer.png"
+  convert "$tmp/installer.png" -background white -alpha remove -alpha off -type TrueColor BMP3:installer-$dpi.bmp
+done
+
 # The two pictures as the Windows program holds them, decoded once here so
 # that it draws them without a decoder: an 8-byte header (width, height, each
 # 32-bit little-endian), then the pixels top-down, 8-bit blue, green, red and

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs an installer or uninstaller while velkari.exe runs, as a user would
 // who forgot to close it, and reports what became of both:
-//   beside_running [--hung] [--click-through] PROGRAM.exe COMMAND.exe [ARGS...]
+//   beside_running [OPTIONS] PROGRAM.exe|- COMMAND.exe [ARGS...]
+// PROGRAM.exe      started first, its window awaited; "-" starts none
 // --hung           the program stops answering once its window is up (its
 //                  main thread is suspended), so a close request goes unheard
 //                  and its file stays in use
@@ -9,19 +10,23 @@
 //                  Retry while the program still runs, the program is
 //                  closed first, as the user would close it, then Retry; a
 //                  program the finish page starts is closed
-// Prints "command: exit N", "program: ended|running", and "retry: offered"
-// and "finish page: started the program" when they happened. Exits with the
-// command's status: that of the last started of its processes that ended
-// non-zero, else 0 (an NSIS uninstaller hands its work to a copy of itself and
-// ends at once). Ends with 100 and a
-// message naming the step when a deadline passes. Nothing it started is left
-// running.
+// --answer yes|no  presses Yes or No in a box that asks (with --click-through)
+// --at-exit PATH   reports whether PATH exists the moment the command's own
+//                  process has ended (repeatable)
+// COMMAND's arguments go on its command line as given, with no quotes added.
+// Prints "command: exit N after T ms", "at exit: present|absent PATH",
+// "program: ended|running|none", and "retry: offered", "asked: yes|no" and
+// "finish page: started the program" when they happened. Exits with the
+// status of the command's own process, once every process it started has
+// ended too. Ends with 100 and a message naming the step when a deadline
+// passes. Nothing it started is left running.
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "window/win32/control_ids.h"
@@ -40,6 +45,15 @@ constexpr auto kCloseDeadline = std::chrono::seconds(30);
 }
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+
+std::string Narrow(const std::wstring& text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string narrow(size > 0 ? size - 1 : 0, '\0');
+  if (size > 1) {
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, narrow.data(), size, nullptr, nullptr);
+  }
+  return narrow;
+}
 
 struct Found {
   DWORD process;
@@ -107,7 +121,8 @@ HWND Pressable(HWND window, int id) {
 
 class Runner {
  public:
-  Runner(bool hung, bool click_through) : hung_(hung), click_through_(click_through) {}
+  Runner(bool hung, bool click_through, int answer, std::vector<std::wstring> at_exit)
+      : hung_(hung), click_through_(click_through), answer_(answer), at_exit_(std::move(at_exit)) {}
   ~Runner() {
     if (program_.hProcess != nullptr) {
       if (!Ended(program_.hProcess)) {
@@ -143,13 +158,15 @@ class Runner {
     }
   }
 
-  // Runs the command to its end and returns its status.
+  // Runs the command, and every process it starts, to their end and returns
+  // the status of the command's own process.
   DWORD RunCommand(std::wstring line) {
     job_ = CreateJobObjectW(nullptr, nullptr);
     if (job_ == nullptr) Fail("no job object for the command");
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
+    const auto started = Clock::now();
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
                         nullptr, &startup, &info)) {
       Fail("the command did not start");
@@ -158,23 +175,43 @@ class Runner {
     ResumeThread(info.hThread);
     CloseHandle(info.hThread);
     command_processes_.push_back(info.hProcess);
+    const HANDLE own = info.hProcess;
+    bool own_ended = false;
     const auto deadline = Clock::now() + kCommandDeadline;
     for (;;) {
       Track();
-      if (ActiveProcesses() == 0 && AllEnded()) break;
+      if (!own_ended && WaitForSingleObject(own, 0) == WAIT_OBJECT_0) {
+        // What the caller finds the moment the command returns to it.
+        own_ended = true;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() -
+                                                                                started);
+        for (const std::wstring& path : at_exit_) {
+          const bool present = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+          at_exit_report_ += std::string("at exit: ") + (present ? "present " : "absent ") +
+                             Narrow(path) + "\n";
+        }
+        own_ms_ = ms.count();
+      }
+      if (own_ended && ActiveProcesses() == 0 && AllEnded()) break;
       if (Clock::now() > deadline) Fail("the command did not end within 200 s");
       if (click_through_) Press();
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      if (!own_ended) {
+        WaitForSingleObject(own, 150);
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      }
     }
     DWORD status = 0;
-    for (HANDLE process : command_processes_) {
-      DWORD code = 0;
-      if (GetExitCodeProcess(process, &code) && code != 0) status = code;
-    }
+    if (!GetExitCodeProcess(own, &status)) Fail("the command's exit code could not be read");
     return status;
   }
 
-  bool ProgramRunning() const { return !Ended(program_.hProcess); }
+  long long OwnMilliseconds() const { return own_ms_; }
+  const std::string& AtExitReport() const { return at_exit_report_; }
+  const char* Answered() const { return answered_; }
+  bool HasProgram() const { return program_.hProcess != nullptr; }
+
+  bool ProgramRunning() const { return HasProgram() && !Ended(program_.hProcess); }
   bool RetryOffered() const { return retry_offered_; }
   bool Started() const { return started_; }
 
@@ -239,7 +276,10 @@ class Runner {
         PostMessageW(window, WM_CLOSE, 0, 0);
         continue;
       }
-      if (HWND retry = Pressable(window, IDRETRY)) {
+      if (HWND yes_or_no = answer_ != 0 ? Pressable(window, answer_) : nullptr) {
+        answered_ = answer_ == IDYES ? "yes" : "no";
+        PostMessageW(yes_or_no, BM_CLICK, 0, 0);
+      } else if (HWND retry = Pressable(window, IDRETRY)) {
         retry_offered_ = true;
         if (ProgramRunning()) CloseProgram();
         PostMessageW(retry, BM_CLICK, 0, 0);
@@ -256,6 +296,11 @@ class Runner {
 
   bool hung_;
   bool click_through_;
+  int answer_;
+  std::vector<std::wstring> at_exit_;
+  std::string at_exit_report_;
+  long long own_ms_ = 0;
+  const char* answered_ = nullptr;
   PROCESS_INFORMATION program_{};
   HWND window_ = nullptr;
   HANDLE job_ = nullptr;
@@ -279,40 +324,58 @@ void CloseOtherCopies() {
 int wmain(int argc, wchar_t** argv) {
   bool hung = false;
   bool click_through = false;
+  int answer = 0;
+  std::vector<std::wstring> at_exit;
   int arg = 1;
-  for (; arg < argc && argv[arg][0] == L'-'; ++arg) {
+  for (; arg < argc && argv[arg][0] == L'-' && argv[arg][1] != L'\0'; ++arg) {
     const std::wstring option = argv[arg];
     if (option == L"--hung") {
       hung = true;
     } else if (option == L"--click-through") {
       click_through = true;
+    } else if (option == L"--answer" && arg + 1 < argc) {
+      const std::wstring value = argv[++arg];
+      answer = value == L"yes" ? IDYES : value == L"no" ? IDNO : 0;
+      if (answer == 0) Fail("--answer takes yes or no");
+    } else if (option == L"--at-exit" && arg + 1 < argc) {
+      at_exit.emplace_back(argv[++arg]);
     } else {
-      break;
+      Fail("an unknown option");
     }
   }
   if (argc - arg < 2) {
-    std::printf("usage: beside_running [--hung] [--click-through] PROGRAM.exe COMMAND.exe [ARGS...]\n");
+    std::printf("usage: beside_running [OPTIONS] PROGRAM.exe|- COMMAND.exe [ARGS...]\n");
     return 2;
   }
   std::wstring line = Quoted(argv[arg + 1]);
   for (int i = arg + 2; i < argc; ++i) line += L" " + std::wstring(argv[i]);
 
   DWORD status = 0;
+  bool had_program = false;
   bool running = false;
   bool retry = false;
   bool started = false;
+  long long own_ms = 0;
+  std::string at_exit_report;
+  const char* answered = nullptr;
   {
-    Runner runner(hung, click_through);
-    runner.StartProgram(argv[arg]);
+    Runner runner(hung, click_through, answer, at_exit);
+    if (std::wstring(argv[arg]) != L"-") runner.StartProgram(argv[arg]);
     status = runner.RunCommand(line);
+    had_program = runner.HasProgram();
     running = runner.ProgramRunning();
     retry = runner.RetryOffered();
     started = runner.Started();
+    own_ms = runner.OwnMilliseconds();
+    at_exit_report = runner.AtExitReport();
+    answered = runner.Answered();
   }
   CloseOtherCopies();
-  std::printf("command: exit %lu\n", status);
-  std::printf("program: %s\n", running ? "running" : "ended");
+  std::printf("command: exit %lu after %lld ms\n", status, own_ms);
+  std::printf("%s", at_exit_report.c_str());
+  std::printf("program: %s\n", !had_program ? "none" : running ? "running" : "ended");
   if (retry) std::printf("retry: offered\n");
+  if (answered != nullptr) std::printf("asked: %s\n", answered);
   if (started) std::printf("finish page: started the program\n");
   return static_cast<int>(status);
 }

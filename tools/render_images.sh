@@ -26,11 +26,16 @@ done
 convert $(printf "$tmp/velkari%s.png " "${sizes[@]}") -strip velkari_program.ico
 cp src/velkari.svg velkari.svg
 
-# The installer's picture beside its finish page (NSIS: 164x314 px at 96 dpi),
-# drawn at 96, 120, 144 and 192 dpi, so that the installer shows one drawn
-# for the display's scale, not one enlarged. 24-bit BMP, as NSIS loads it.
-for dpi in 96 120 144 192; do
-  rsvg-convert -w $(((164 * dpi + 48) / 96)) -h $(((314 * dpi + 48) / 96)) src/installer.svg -o "$tmp/installer.png"
+# The installer's picture beside its finish page, shown unscaled beside a
+# strip of 109 x 193 dialog units: 164x314 px at 96 dpi (NSIS's own size),
+# then about 1.25, 1.5 and 2 times that, each a little taller where the
+# dialog font's height may round up (Tahoma 8 pt: 20 px at 144 dpi gives
+# 483 px), so the strip is filled and only ever a few pixels are cut off.
+# 24-bit BMP, as NSIS loads it.
+for size in 96:164x314 120:205x393 144:246x483 192:328x628; do
+  dpi=${size%%:*} width=${size#*:} height=${size#*x}
+  width=${width%x*}
+  rsvg-convert -w "$width" -h "$height" src/installer.svg -o "$tmp/installer.png"
   convert "$tmp/installer.png" -background white -alpha remove -alpha off -type TrueColor BMP3:installer-$dpi.bmp
 done
 

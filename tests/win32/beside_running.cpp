@@ -13,16 +13,22 @@
 // --answer yes|no  presses Yes or No in a box that asks (with --click-through)
 // --at-exit PATH   reports whether PATH exists the moment the command's own
 //                  process has ended (repeatable)
+// --picture        reports, on the page with a picture (NSIS's finish page),
+//                  the size of the picture's control and of the bitmap file
+//                  the installer loaded into it (modern-wizard.bmp in its
+//                  folder under %TEMP%)
 // COMMAND's arguments go on its command line as given, with no quotes added.
 // Prints "command: exit N after T ms", "at exit: present|absent PATH",
-// "program: ended|running|none", and "retry: offered", "asked: yes|no" and
-// "finish page: started the program" when they happened. Exits with the
+// "program: ended|running|none", and "retry: offered", "asked: yes|no",
+// "picture: WxH bitmap in a WxH control" and "finish page: started the
+// program" when they happened. Exits with the
 // status of the command's own process, once every process it started has
 // ended too. Ends with 100 and a message naming the step when a deadline
 // passes. Nothing it started is left running.
 #include <windows.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -119,10 +125,78 @@ HWND Pressable(HWND window, int id) {
                                                                                   : nullptr;
 }
 
+// The visible picture control (a static control showing a bitmap) among the
+// descendants of `window`, else null.
+HWND PictureControl(HWND window) {
+  HWND found = nullptr;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM data) -> BOOL {
+        wchar_t name[16] = {};
+        GetClassNameW(child, name, 16);
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+        if (std::wstring(name) == L"Static" && (style & SS_TYPEMASK) == SS_BITMAP &&
+            IsWindowVisible(child)) {
+          *reinterpret_cast<HWND*>(data) = child;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// The width and height a BMP file gives, or 0 x 0.
+std::pair<long, long> BitmapSize(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE |
+                            FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {0, 0};
+  unsigned char header[26] = {};
+  DWORD read = 0;
+  const bool whole = ReadFile(file, header, sizeof(header), &read, nullptr) && read == sizeof(header);
+  CloseHandle(file);
+  if (!whole || header[0] != 'B' || header[1] != 'M') return {0, 0};
+  auto le32 = [&](int at) {
+    return static_cast<long>(static_cast<std::int32_t>(
+        header[at] | header[at + 1] << 8 | header[at + 2] << 16 |
+        static_cast<std::uint32_t>(header[at + 3]) << 24));
+  };
+  const long height = le32(22);
+  return {le32(18), height < 0 ? -height : height};
+}
+
+// The picture file an NSIS installer unpacked for its finish page: in the
+// newest of its folders in %TEMP%.
+std::wstring UnpackedPicture() {
+  wchar_t temp[MAX_PATH] = {};
+  if (GetTempPathW(MAX_PATH, temp) == 0) return {};
+  WIN32_FIND_DATAW data{};
+  HANDLE find = FindFirstFileW((std::wstring(temp) + L"ns*.tmp").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return {};
+  std::wstring newest;
+  FILETIME newest_time{};
+  do {
+    const std::wstring path = std::wstring(temp) + data.cFileName + L"\\modern-wizard.bmp";
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info) &&
+        CompareFileTime(&info.ftLastWriteTime, &newest_time) >= 0) {
+      newest = path;
+      newest_time = info.ftLastWriteTime;
+    }
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return newest;
+}
+
 class Runner {
  public:
-  Runner(bool hung, bool click_through, int answer, std::vector<std::wstring> at_exit)
-      : hung_(hung), click_through_(click_through), answer_(answer), at_exit_(std::move(at_exit)) {}
+  Runner(bool hung, bool click_through, int answer, std::vector<std::wstring> at_exit,
+         bool picture)
+      : hung_(hung),
+        click_through_(click_through),
+        answer_(answer),
+        at_exit_(std::move(at_exit)),
+        picture_(picture) {}
   ~Runner() {
     if (program_.hProcess != nullptr) {
       if (!Ended(program_.hProcess)) {
@@ -209,6 +283,7 @@ class Runner {
   long long OwnMilliseconds() const { return own_ms_; }
   const std::string& AtExitReport() const { return at_exit_report_; }
   const char* Answered() const { return answered_; }
+  const std::string& PictureReport() const { return picture_report_; }
   bool HasProgram() const { return program_.hProcess != nullptr; }
 
   bool ProgramRunning() const { return HasProgram() && !Ended(program_.hProcess); }
@@ -276,6 +351,16 @@ class Runner {
         PostMessageW(window, WM_CLOSE, 0, 0);
         continue;
       }
+      if (picture_ && picture_report_.empty()) {
+        if (HWND control = PictureControl(window)) {
+          RECT client{};
+          GetClientRect(control, &client);
+          const auto [width, height] = BitmapSize(UnpackedPicture());
+          picture_report_ = "picture: " + std::to_string(width) + "x" + std::to_string(height) +
+                            " bitmap in a " + std::to_string(client.right) + "x" +
+                            std::to_string(client.bottom) + " control\n";
+        }
+      }
       if (HWND yes_or_no = answer_ != 0 ? Pressable(window, answer_) : nullptr) {
         answered_ = answer_ == IDYES ? "yes" : "no";
         PostMessageW(yes_or_no, BM_CLICK, 0, 0);
@@ -301,6 +386,8 @@ class Runner {
   std::string at_exit_report_;
   long long own_ms_ = 0;
   const char* answered_ = nullptr;
+  bool picture_;
+  std::string picture_report_;
   PROCESS_INFORMATION program_{};
   HWND window_ = nullptr;
   HANDLE job_ = nullptr;
@@ -326,6 +413,7 @@ int wmain(int argc, wchar_t** argv) {
   bool click_through = false;
   int answer = 0;
   std::vector<std::wstring> at_exit;
+  bool picture = false;
   int arg = 1;
   for (; arg < argc && argv[arg][0] == L'-' && argv[arg][1] != L'\0'; ++arg) {
     const std::wstring option = argv[arg];
@@ -337,6 +425,8 @@ int wmain(int argc, wchar_t** argv) {
       const std::wstring value = argv[++arg];
       answer = value == L"yes" ? IDYES : value == L"no" ? IDNO : 0;
       if (answer == 0) Fail("--answer takes yes or no");
+    } else if (option == L"--picture") {
+      picture = true;
     } else if (option == L"--at-exit" && arg + 1 < argc) {
       at_exit.emplace_back(argv[++arg]);
     } else {
@@ -358,8 +448,9 @@ int wmain(int argc, wchar_t** argv) {
   long long own_ms = 0;
   std::string at_exit_report;
   const char* answered = nullptr;
+  std::string picture_report;
   {
-    Runner runner(hung, click_through, answer, at_exit);
+    Runner runner(hung, click_through, answer, at_exit, picture);
     if (std::wstring(argv[arg]) != L"-") runner.StartProgram(argv[arg]);
     status = runner.RunCommand(line);
     had_program = runner.HasProgram();
@@ -369,6 +460,7 @@ int wmain(int argc, wchar_t** argv) {
     own_ms = runner.OwnMilliseconds();
     at_exit_report = runner.AtExitReport();
     answered = runner.Answered();
+    picture_report = runner.PictureReport();
   }
   CloseOtherCopies();
   std::printf("command: exit %lu after %lld ms\n", status, own_ms);
@@ -376,6 +468,7 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("program: %s\n", !had_program ? "none" : running ? "running" : "ended");
   if (retry) std::printf("retry: offered\n");
   if (answered != nullptr) std::printf("asked: %s\n", answered);
+  std::printf("%s", picture_report.c_str());
   if (started) std::printf("finish page: started the program\n");
   return static_cast<int>(status);
 }

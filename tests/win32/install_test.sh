@@ -117,6 +117,7 @@ mark_old() { printf 'an older build\n' >>"$1/velkari.exe"; }
 beside_run() {
   out=$("$run" "$beside" "$@" 2>&1)
   status=$?
+  out=${out//$''/}
   echo "$out" | sed 's/^/     | /'
 }
 # A silent install, its exit code in $status.
@@ -219,6 +220,18 @@ check $? "beside a portable copy running from another folder, the silent install
 cmp -s "$program" "$home/velkari.exe" && cmp -s "$program" "$portable/velkari.exe"
 check $? "and replaces the installed program file, not the portable one"
 rm -rf "$(dirname "$portable")"
+
+# ---- The finish page's picture ------------------------------------------------
+# The one drawn for the display's dpi (tools/render_images.sh), shown as it
+# was drawn: the picture's control takes the bitmap's size, where a
+# stretched one keeps the page's.
+for size in 96:164x314 144:246x483; do
+  dpi=${size%%:*}
+  VELKARI_WINE_DPI=$dpi beside_run --click-through --picture - "$(windows "$setup")"
+  shown=$(sed -n 's/^picture: \([0-9]*x[0-9]*\) bitmap in a \([0-9]*x[0-9]*\) control$/\1 \2/p' <<<"$out")
+  [ "$status" = 0 ] && [ "$shown" = "${size#*:} ${size#*:}" ]
+  check $? "at $dpi dpi, the finish page shows the picture drawn for $dpi dpi, ${size#*:}, unscaled (bitmap, control: ${shown:-none})"
+done
 
 # ---- Upgrade and downgrade --------------------------------------------------
 install "$next_setup" /S

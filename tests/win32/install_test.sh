@@ -20,6 +20,7 @@
 #   taken as the unquoted /D=...;
 # - the silent uninstall as the programs list's entry runs it returns only
 #   once everything is gone, with exit code 0 and nothing left in %TEMP%;
+#   run interactively, it shows the uninstaller's pages and removes it all;
 #   beside a copy that does not answer it ends with exit code 3 with
 #   everything still installed; beside a running copy it closes it and
 #   leaves nothing; a copy of the uninstaller in another folder refuses with
@@ -117,7 +118,7 @@ mark_old() { printf 'an older build\n' >>"$1/velkari.exe"; }
 beside_run() {
   out=$("$run" "$beside" "$@" 2>&1)
   status=$?
-  out=${out//$''/}
+  out=${out//$'\r'/}
   echo "$out" | sed 's/^/     | /'
 }
 # A silent install, its exit code in $status.
@@ -356,6 +357,13 @@ check $? "the program's folder is gone"
 check $? "the shortcut is gone"
 [ -z "$(entry)" ]
 check $? "the installed-programs entry is gone"
+
+# The programs list's command as its Uninstall button runs it: the pages of
+# the uninstaller the launcher runs, "Kaldır" then "Kapat".
+install "$setup" /S
+beside_run --click-through - "${uninstall//\"/}"
+[ "$status" = 0 ] && [ -z "$(find_installed)" ] && [ -z "$(find_shortcut)" ] && [ -z "$(entry)" ]
+check $? "the programs list's command run interactively ends with exit code 0, with everything gone"
 
 # ---- A folder of the user's ---------------------------------------------------
 rm -rf "$own"

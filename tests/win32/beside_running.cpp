@@ -13,6 +13,7 @@
 // --answer yes|no  presses Yes or No in a box that asks (with --click-through)
 // --at-exit PATH   reports whether PATH exists the moment the command's own
 //                  process has ended (repeatable)
+// --space          reports the space NSIS's folder page says the install needs
 // --picture        reports, on the page with a picture (NSIS's finish page),
 //                  the size of the picture's control and of the bitmap file
 //                  the installer loaded into it (modern-wizard.bmp in its
@@ -20,8 +21,8 @@
 // COMMAND's arguments go on its command line as given, with no quotes added.
 // Prints "command: exit N after T ms", "at exit: present|absent PATH",
 // "program: ended|running|none", and "retry: offered", "asked: yes|no",
-// "picture: WxH bitmap in a WxH control" and "finish page: started the
-// program" when they happened. Exits with the
+// "space: TEXT", "picture: WxH bitmap in a WxH control" and "finish page:
+// started the program" when they happened. Exits with the
 // status of the command's own process, once every process it started has
 // ended too. Ends with 100 and a message naming the step when a deadline
 // passes. Nothing it started is left running.
@@ -146,6 +147,26 @@ HWND PictureControl(HWND window) {
   return found;
 }
 
+// The text of the visible descendant of `window` with the control id `id`.
+std::wstring DescendantText(HWND window, int id) {
+  struct Search {
+    int id;
+    std::wstring text;
+  } search{id, {}};
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(data);
+        if (GetDlgCtrlID(child) != search->id || !IsWindowVisible(child)) return TRUE;
+        wchar_t text[256] = {};
+        GetWindowTextW(child, text, 256);
+        search->text = text;
+        return search->text.empty();
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.text;
+}
+
 // The width and height a BMP file gives, or 0 x 0.
 std::pair<long, long> BitmapSize(const std::wstring& path) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE |
@@ -191,12 +212,13 @@ std::wstring UnpackedPicture() {
 class Runner {
  public:
   Runner(bool hung, bool click_through, int answer, std::vector<std::wstring> at_exit,
-         bool picture)
+         bool picture, bool space)
       : hung_(hung),
         click_through_(click_through),
         answer_(answer),
         at_exit_(std::move(at_exit)),
-        picture_(picture) {}
+        picture_(picture),
+        space_(space) {}
   ~Runner() {
     if (program_.hProcess != nullptr) {
       if (!Ended(program_.hProcess)) {
@@ -284,6 +306,7 @@ class Runner {
   const std::string& AtExitReport() const { return at_exit_report_; }
   const char* Answered() const { return answered_; }
   const std::string& PictureReport() const { return picture_report_; }
+  const std::string& SpaceReport() const { return space_report_; }
   bool HasProgram() const { return program_.hProcess != nullptr; }
 
   bool ProgramRunning() const { return HasProgram() && !Ended(program_.hProcess); }
@@ -351,6 +374,11 @@ class Runner {
         PostMessageW(window, WM_CLOSE, 0, 0);
         continue;
       }
+      if (space_ && space_report_.empty()) {
+        // NSIS's folder page: "<Space required: >N.N KB|MB".
+        const std::wstring text = DescendantText(window, 1023);
+        if (!text.empty()) space_report_ = "space: " + Narrow(text) + "\n";
+      }
       if (picture_ && picture_report_.empty()) {
         if (HWND control = PictureControl(window)) {
           RECT client{};
@@ -388,6 +416,8 @@ class Runner {
   const char* answered_ = nullptr;
   bool picture_;
   std::string picture_report_;
+  bool space_;
+  std::string space_report_;
   PROCESS_INFORMATION program_{};
   HWND window_ = nullptr;
   HANDLE job_ = nullptr;
@@ -414,6 +444,7 @@ int wmain(int argc, wchar_t** argv) {
   int answer = 0;
   std::vector<std::wstring> at_exit;
   bool picture = false;
+  bool space = false;
   int arg = 1;
   for (; arg < argc && argv[arg][0] == L'-' && argv[arg][1] != L'\0'; ++arg) {
     const std::wstring option = argv[arg];
@@ -425,6 +456,8 @@ int wmain(int argc, wchar_t** argv) {
       const std::wstring value = argv[++arg];
       answer = value == L"yes" ? IDYES : value == L"no" ? IDNO : 0;
       if (answer == 0) Fail("--answer takes yes or no");
+    } else if (option == L"--space") {
+      space = true;
     } else if (option == L"--picture") {
       picture = true;
     } else if (option == L"--at-exit" && arg + 1 < argc) {
@@ -449,8 +482,9 @@ int wmain(int argc, wchar_t** argv) {
   std::string at_exit_report;
   const char* answered = nullptr;
   std::string picture_report;
+  std::string space_report;
   {
-    Runner runner(hung, click_through, answer, at_exit, picture);
+    Runner runner(hung, click_through, answer, at_exit, picture, space);
     if (std::wstring(argv[arg]) != L"-") runner.StartProgram(argv[arg]);
     status = runner.RunCommand(line);
     had_program = runner.HasProgram();
@@ -461,6 +495,7 @@ int wmain(int argc, wchar_t** argv) {
     at_exit_report = runner.AtExitReport();
     answered = runner.Answered();
     picture_report = runner.PictureReport();
+    space_report = runner.SpaceReport();
   }
   CloseOtherCopies();
   std::printf("command: exit %lu after %lld ms\n", status, own_ms);
@@ -468,6 +503,7 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("program: %s\n", !had_program ? "none" : running ? "running" : "ended");
   if (retry) std::printf("retry: offered\n");
   if (answered != nullptr) std::printf("asked: %s\n", answered);
+  std::printf("%s", space_report.c_str());
   std::printf("%s", picture_report.c_str());
   if (started) std::printf("finish page: started the program\n");
   return static_cast<int>(status);

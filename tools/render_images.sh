@@ -63,6 +63,19 @@ for size in 192 512; do
   convert "$tmp/icon-$size.png" -strip -colors 64 "PNG8:../web/icons/icon-$size.png"
 done
 
+# The installer's picture beside its finish page, shown unscaled beside a
+# strip of 109 x 193 dialog units: 164x314 px at 96 dpi (NSIS's own size),
+# then about 1.25, 1.5 and 2 times that, each a little taller where the
+# dialog font's height may round up (Tahoma 8 pt: 20 px at 144 dpi gives
+# 483 px), so the strip is filled and only ever a few pixels are cut off.
+# 24-bit BMP, as NSIS loads it.
+for size in 96:164x314 120:205x393 144:246x483 192:328x628; do
+  dpi=${size%%:*} width=${size#*:} height=${size#*x}
+  width=${width%x*}
+  rsvg-convert -w "$width" -h "$height" src/installer.svg -o "$tmp/installer.png"
+  convert "$tmp/installer.png" -background white -alpha remove -alpha off -type TrueColor BMP3:installer-$dpi.bmp
+done
+
 # The two pictures as the Windows program holds them, decoded once here so
 # that it draws them without a decoder: an 8-byte header (width, height, each
 # 32-bit little-endian), then the pixels top-down, 8-bit blue, green, red and

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -202,15 +203,17 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
   }
 
   void RequestState(uint32_t action, xcb_atom_t first, xcb_atom_t second) {
+    SendToRoot(atoms_.state, {action, first, second, kSourceApplication});
+  }
+
+  // An EWMH request about the window, to the window manager through the root.
+  void SendToRoot(xcb_atom_t type, const std::array<uint32_t, 4>& data) {
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = Window();
-    request.type = atoms_.state;
-    request.data.data32[0] = action;
-    request.data.data32[1] = first;
-    request.data.data32[2] = second;
-    request.data.data32[3] = kSourceApplication;
+    request.type = type;
+    std::copy(data.begin(), data.end(), request.data.data32);
     xcb_send_event(connection_, 0, root_,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&request));
@@ -272,17 +275,7 @@ class MaximisedKeeper final : public QObject, public QAbstractNativeEventFilter 
         xcb::Property32(connection_, root_, atoms_.current_desktop, XCB_ATOM_CARDINAL);
     if (phase_ == Phase::NotYetMapped || own.empty() || current.empty()) return;
     if (own[0] == kEveryDesktop || own[0] == current[0]) return;
-    xcb_client_message_event_t request{};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = Window();
-    request.type = atoms_.wm_desktop;
-    request.data.data32[0] = current[0];
-    request.data.data32[1] = kSourceApplication;
-    xcb_send_event(connection_, 0, root_,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&request));
-    xcb_flush(connection_);
+    SendToRoot(atoms_.wm_desktop, {current[0], kSourceApplication, 0, 0});
   }
 
   // Goes by the window manager's latest report: the state, and the place.

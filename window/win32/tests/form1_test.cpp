@@ -19,6 +19,7 @@
 #include "window/win32/fonts.h"
 #include "window/win32/form1.h"
 #include "window/win32/picture_box.h"
+#include "window/win32/resample.h"
 #include "window/win32/tests/recording_prop_services.h"
 #include "window/win32/text_contrast.h"
 #include "window/win32/utf.h"
@@ -262,7 +263,9 @@ TEST_F(Form1Test, DecodesBothPicturesFromTheProgramFile) {
 }
 
 // The window names its controls once it is shown, for every row at once:
-// showing and destroying a window is slow under Wine.
+// showing and destroying a window is slow under Wine. A frame is named by
+// its caption, which not every proxy gives a group box, and the warning
+// frame tells what it warns of.
 TEST_F(Form1Test, NamesItsControlsForScreenReaders) {
   ASSERT_TRUE(annotations_.empty()) << "named only once shown";
   form_->Show();
@@ -271,18 +274,26 @@ TEST_F(Form1Test, NamesItsControlsForScreenReaders) {
     HWND control = Control(row);
     const auto name = annotations_.find({control, L"name"});
     const auto description = annotations_.find({control, L"description"});
-    if (kControls[row].accessible_name.empty()) {
+    std::string_view wanted_name = kControls[row].accessible_name;
+    std::string_view wanted_description = kControls[row].accessible_description;
+    if (kControls[row].kind == ControlKind::Frame) wanted_name = kControls[row].text;
+    if (kControls[row].name == "Frame2") {
+      // The warning's own label, without the blanks it is indented by.
+      wanted_description = kControls[RowOf("Label4")].text;
+      wanted_description.remove_prefix(wanted_description.find_first_not_of(' '));
+    }
+    if (wanted_name.empty()) {
       // Named by its own text, as native controls are.
       EXPECT_EQ(name, annotations_.end());
     } else {
       ASSERT_NE(name, annotations_.end());
-      EXPECT_EQ(name->second, Widen(kControls[row].accessible_name));
+      EXPECT_EQ(name->second, Widen(wanted_name));
     }
-    if (kControls[row].accessible_description.empty()) {
+    if (wanted_description.empty()) {
       EXPECT_EQ(description, annotations_.end());
     } else {
       ASSERT_NE(description, annotations_.end());
-      EXPECT_EQ(description->second, Widen(kControls[row].accessible_description));
+      EXPECT_EQ(description->second, Widen(wanted_description));
     }
   }
 }
@@ -513,6 +524,44 @@ TEST_F(Form1Test, DrawsBothPicturesFromTheTopLeft) {
       << std::hex << stopwatch.At(at(120), at(120));
   EXPECT_TRUE(Near(stopwatch.At(at(5), at(5)), 0xFFFFFF, 8))
       << std::hex << stopwatch.At(at(5), at(5));
+}
+
+// Scaling is smooth: an edge between two colours enlarged passes through
+// colours between them (nearest-neighbour would keep only the two), a
+// picture of one colour keeps it exactly at any size, and a reduced
+// checkerboard turns to its mean, not to one of its squares.
+TEST(ResampleTest, ScalesSmoothly) {
+  const auto grey = [](std::uint32_t level) { return 0xFF000000U | level * 0x010101U; };
+  const Pixels edge{2, 1, {grey(0), grey(255)}};
+  const Pixels wide = Resample(edge, 8, 1);
+  int between = 0;
+  for (std::uint32_t pixel : wide.argb) {
+    const std::uint32_t level = pixel & 0xFF;
+    EXPECT_EQ(pixel, grey(level)) << "grey and opaque";
+    if (level > 16 && level < 239) ++between;
+  }
+  EXPECT_GE(between, 2) << "colours between the two";
+  EXPECT_LE(wide.argb.front() & 0xFF, 16U);
+  EXPECT_GE(wide.argb.back() & 0xFF, 239U);
+
+  const Pixels flat{3, 3, std::vector<std::uint32_t>(9, 0x80402010U)};
+  for (const auto& [width, height] : {std::pair{1, 1}, {2, 5}, {7, 4}, {12, 12}}) {
+    const Pixels scaled = Resample(flat, width, height);
+    ASSERT_EQ(scaled.argb.size(), static_cast<std::size_t>(width * height));
+    for (std::uint32_t pixel : scaled.argb) EXPECT_EQ(pixel, 0x80402010U);
+  }
+
+  Pixels board{8, 8, {}};
+  for (int i = 0; i < 64; ++i) board.argb.push_back(grey((i / 8 + i % 8) % 2 == 0 ? 0 : 255));
+  for (std::uint32_t pixel : Resample(board, 2, 2).argb) {
+    EXPECT_NEAR(static_cast<int>(pixel & 0xFF), 128, 24);
+  }
+
+  // Over the face colour: a transparent pixel shows it, an opaque one
+  // hides it.
+  const Pixels shown = OverBackground({2, 1, {0x00000000U, 0xFF102030U}}, 0xD4D0C8U);
+  EXPECT_EQ(shown.argb[0], 0xFFD4D0C8U);
+  EXPECT_EQ(shown.argb[1], 0xFF102030U);
 }
 
 TEST_F(Form1Test, DropsItsAnnotationsWithTheWindow) {

@@ -100,7 +100,7 @@ case "${1:-}" in
     ctest --preset "$(preset)" -j "$(job_count)" ${VELKARI_TESTS_LEFT_OUT:+-E "$VELKARI_TESTS_LEFT_OUT"}
     # The Windows program, cross-built, and its tests under Wine.
     build windows
-    ctest --preset windows
+    ctest --preset windows ${VELKARI_TESTS_LEFT_OUT:+-E "$VELKARI_TESTS_LEFT_OUT"}
     # Everything again under AddressSanitizer, UndefinedBehaviorSanitizer and
     # LeakSanitizer, then each fuzz target for a bounded time.
     build asan

@@ -593,10 +593,25 @@ void CheckSecondStart(const std::wstring& path, const Program& first, const Form
         "the second start ends with status 0 (" +
             (code ? std::to_string(*code) : std::string("still running")) + ")");
   Check(windowless, "without a window of its own");
-  WaitFor(first, "the running window comes back", kStepSeconds, [&] {
+  const auto back = [&] {
     return IsIconic(form.window) == 0 && IsZoomed(form.window) != 0 &&
            GetForegroundWindow() == form.window;
-  });
+  };
+  const auto back_by = Clock::now() + std::chrono::duration<double>(kStepSeconds);
+  while (!back() && first.Running() && Clock::now() < back_by) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  HWND front = GetForegroundWindow();
+  DWORD front_pid = 0;
+  GetWindowThreadProcessId(front, &front_pid);
+  Require(back(), "the running window comes back within " +
+                      std::to_string(static_cast<int>(kStepSeconds)) + " s (minimised " +
+                      std::to_string(IsIconic(form.window) != 0) + ", maximised " +
+                      std::to_string(IsZoomed(form.window) != 0) + ", in front: " +
+                      (front == form.window ? std::string("it")
+                                            : Narrow(ClassName(front)) + " of process " +
+                                                  std::to_string(front_pid)) +
+                      ")");
   Check(true, "the running window is restored, maximised and in front");
   WaitFor(first, "the keyboard is on \"Hesapla \"", kStepSeconds,
           [&] { return FocusOf(form.window) == form.Control("b1"); });

@@ -428,6 +428,11 @@ LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       DefWindowProcW(window, message, wparam, lparam);
       MaximiseInWorkArea(window, reinterpret_cast<MINMAXINFO*>(lparam));
       return 0;
+    case WM_WINDOWPOSCHANGING:
+      // Maximised on a monitor other than the primary, the window is fitted
+      // to that monitor's work area here (fit.h tells why).
+      FitMaximisedPlace(window, reinterpret_cast<WINDOWPOS*>(lparam));
+      break;
     case WM_SETTINGCHANGE:
       if (wparam == SPI_SETWORKAREA && IsWindowVisible(window_)) CoverWorkArea(window_);
       Repaint();
@@ -464,7 +469,10 @@ LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     default:
       if (message == ComeToFrontMessage()) {
-        // The keyboard comes back on "Hesapla ", as when the window opened.
+        // Answered at once, so that the second start knows a working copy
+        // has it; then the window comes back, with the keyboard on
+        // "Hesapla ", as when it opened.
+        ReplyMessage(kComeToFrontAnswer);
         focus_ = b1_;
         ComeToFront(window_);
         SetFocus(b1_);

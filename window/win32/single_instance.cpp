@@ -2,6 +2,7 @@
 #include "window/win32/single_instance.h"
 
 #include "window/win32/control_ids.h"
+#include "window/win32/fit.h"
 
 namespace velkari::win32 {
 namespace {
@@ -13,12 +14,12 @@ DWORD Left(DWORD deadline) {
 }
 
 // Asks `window` to come to the front, waiting at most `ms` for its answer;
-// true when it is the program's window and did. Windows gives the
+// true when it is the program's window and answered. Windows gives the
 // foreground only to a process that has the right, and this start has it:
 // it hands it to the window's process first (AllowSetForegroundWindow), so
-// that the running copy may take the foreground itself, then, once the
-// window has answered, brings it forward itself too, as a process with the
-// right may.
+// that the running copy may take the foreground itself; once the window is
+// back on the screen it brings it forward itself too, as a process with the
+// right may, should the running copy not have managed.
 bool AskToComeToFront(HWND window, DWORD ms) {
   DWORD process = 0;
   if (GetWindowThreadProcessId(window, &process) == 0) return false;
@@ -29,7 +30,11 @@ bool AskToComeToFront(HWND window, DWORD ms) {
       static_cast<LRESULT>(answer) != kComeToFrontAnswer) {
     return false;
   }
-  SetForegroundWindow(window);
+  // The window answers first and comes back after: it is given as long
+  // again to be on the screen.
+  const DWORD deadline = GetTickCount() + kRunningCopyAnswerMs;
+  while ((!IsWindowVisible(window) || IsIconic(window)) && Left(deadline) > 0) Sleep(20);
+  if (GetForegroundWindow() != window) SetForegroundWindow(window);
   return true;
 }
 
@@ -74,8 +79,16 @@ UINT ComeToFrontMessage() {
 }
 
 void ComeToFront(HWND window) {
-  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
-  if (!IsZoomed(window)) ShowWindow(window, SW_SHOWMAXIMIZED);
+  if (IsIconic(window)) {
+    // Shown again from hidden, as when it first opened, rather than
+    // restored: a window manager that maximises no window of fixed size
+    // (Wine's, under X11) leaves a restored window unmaximised, and Wine 10
+    // then takes its state from it; a window shown maximised it keeps so.
+    ShowWindow(window, SW_HIDE);
+    CoverWorkArea(window);
+  } else if (!IsZoomed(window)) {
+    ShowWindow(window, SW_SHOWMAXIMIZED);
+  }
   SetForegroundWindow(window);
 }
 

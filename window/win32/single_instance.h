@@ -35,9 +35,10 @@ bool BecomeTheRunningCopy();
 // The message a second start sends to the running copy's window.
 UINT ComeToFrontMessage();
 
-// What the running copy's window does with that message: restores `window`
-// if it is minimised, maximised, and brings it to the front. The caller
-// puts the keyboard on "Hesapla " and answers kComeToFrontAnswer.
+// What the running copy's window does with that message: shows `window`
+// again, maximised over its work area, if it is minimised (or maximises it
+// if it is not), and brings it to the front. The caller puts the keyboard
+// on "Hesapla " and answers kComeToFrontAnswer.
 void ComeToFront(HWND window);
 
 }  // namespace velkari::win32

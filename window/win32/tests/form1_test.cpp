@@ -16,6 +16,7 @@
 #include "window/fit_scale.h"
 #include "window/win32/control_ids.h"
 #include "window/win32/dpi.h"
+#include "window/win32/fit.h"
 #include "window/win32/fonts.h"
 #include "window/win32/form1.h"
 #include "window/win32/picture_box.h"
@@ -495,6 +496,65 @@ TEST_F(Form1Test, StaysOverTheWorkAreaWhenItChanges) {
         << ui::DisplayName(kControls[row]);
   }
 }
+
+// Two monitors. The primary is 1920x1080 with a 40 px taskbar at the
+// bottom; the other is smaller (a 1366x768 projector to its right, its own
+// taskbar 30 px at the bottom) or larger (a 2560x1440 screen to its left,
+// above it, its taskbar 48 px at the top). The frame has 3 px borders.
+struct TwoMonitors {
+  const char* name;
+  MonitorArea other;
+};
+
+void PrintTo(const TwoMonitors& monitors, std::ostream* out) { *out << monitors.name; }
+
+constexpr MonitorArea kPrimary{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}};
+constexpr RECT kFrame{-3, -26, 3, 3};
+
+class TwoMonitorsTest : public ::testing::TestWithParam<TwoMonitors> {};
+
+// Maximised on either monitor, the window covers that monitor's work area
+// whole, its caption inside it and its side borders outside, and no more.
+// The size WM_GETMINMAXINFO gives is the primary's work area, smaller than
+// the primary monitor, which Windows does not re-fit to another monitor: on
+// the other one, the window is placed by MaximisedPlace instead.
+TEST_P(TwoMonitorsTest, MaximisesOverTheWorkAreaOfItsOwnMonitor) {
+  for (const MonitorArea& on : {kPrimary, GetParam().other}) {
+    SCOPED_TRACE(&on == &kPrimary ? "on the primary" : "on the other");
+    const RECT place = MaximisedPlace(on, kFrame);
+    EXPECT_EQ(place.left + 3, on.work.left);
+    EXPECT_EQ(place.top + 3, on.work.top);
+    EXPECT_EQ(place.right - 3, on.work.right);
+    EXPECT_EQ(place.bottom - 3, on.work.bottom);
+  }
+
+  MINMAXINFO info{};
+  FillMaximisedInfo(kPrimary, kFrame, &info);
+  const RECT on_primary = MaximisedPlace(kPrimary, kFrame);
+  EXPECT_EQ(info.ptMaxPosition.x, on_primary.left - kPrimary.monitor.left);
+  EXPECT_EQ(info.ptMaxPosition.y, on_primary.top - kPrimary.monitor.top);
+  EXPECT_EQ(info.ptMaxSize.x, on_primary.right - on_primary.left);
+  EXPECT_EQ(info.ptMaxSize.y, on_primary.bottom - on_primary.top);
+  EXPECT_LT(info.ptMaxSize.y, kPrimary.monitor.bottom - kPrimary.monitor.top)
+      << "smaller than the primary monitor, so never re-fitted by Windows";
+
+  // Read as Windows reads it on the other monitor (the size as it is, the
+  // position from that monitor's corner), it would be wrong there.
+  const MonitorArea& other = GetParam().other;
+  const RECT as_read{other.monitor.left + info.ptMaxPosition.x,
+                     other.monitor.top + info.ptMaxPosition.y,
+                     other.monitor.left + info.ptMaxPosition.x + info.ptMaxSize.x,
+                     other.monitor.top + info.ptMaxPosition.y + info.ptMaxSize.y};
+  const RECT right = MaximisedPlace(other, kFrame);
+  EXPECT_FALSE(EqualRect(&as_read, &right)) << "the primary's size does not fit the other monitor";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Monitors, TwoMonitorsTest,
+    ::testing::Values(
+        TwoMonitors{"SmallerToTheRight", {{1920, 0, 3286, 768}, {1920, 0, 3286, 738}}},
+        TwoMonitors{"LargerToTheLeftAbove", {{-2560, -360, 0, 1080}, {-2560, -312, 0, 1080}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A window resized by the window manager is fitted again.
 TEST_F(Form1Test, FitsAgainWhenResized) {

@@ -624,6 +624,23 @@ TEST(ResampleTest, ScalesSmoothly) {
   EXPECT_EQ(shown.argb[1], 0xFF102030U);
 }
 
+// A close request ends the program as "ÇIKIŞ" does, through the window's
+// own end: the window is destroyed, WM_DESTROY's clean-up runs (the
+// annotations go) and the message loop is told to end with status 0. The
+// process itself goes on (it used to end on the spot).
+TEST_F(Form1Test, EndsThroughItsWindow) {
+  form_->Show();
+  ASSERT_FALSE(annotations_.empty());
+  HWND window = form_->hwnd();
+  SendMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(form_->hwnd(), nullptr);
+  EXPECT_TRUE(annotations_.empty()) << "WM_DESTROY's clean-up ran";
+  MSG quit{};
+  ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the loop is to end";
+  EXPECT_EQ(quit.wParam, 0U);
+}
+
 TEST_F(Form1Test, DropsItsAnnotationsWithTheWindow) {
   form_->Show();
   ASSERT_FALSE(annotations_.empty());

@@ -6,6 +6,7 @@
 #   ./dev.sh run        build and open the program
 #   ./dev.sh test       build and run every test
 #   ./dev.sh test-linux build and run the Linux program's tests alone
+#   ./dev.sh test-windows build velkari.exe and run its tests under Wine alone
 #   ./dev.sh package    build the Debian package into build/package
 #   ./dev.sh windows    build velkari.exe, its zip, installer, source archive and SHA256SUMS into build/windows/dist
 #   ./dev.sh web        build the web page into build/web/dist, its zip and SHA256SUMS
@@ -140,7 +141,7 @@ case "${1:-}" in
     ctest --preset "$(preset)" -j "$(job_count)" ${VELKARI_TESTS_LEFT_OUT:+-E "$VELKARI_TESTS_LEFT_OUT"}
     # The Windows program, cross-built, and its tests under Wine.
     build windows
-    ctest --preset windows
+    ctest --preset windows ${VELKARI_TESTS_LEFT_OUT:+-E "$VELKARI_TESTS_LEFT_OUT"}
     # Everything again under AddressSanitizer, UndefinedBehaviorSanitizer and
     # LeakSanitizer, then each fuzz target for a bounded time.
     build asan
@@ -157,6 +158,15 @@ case "${1:-}" in
     build ci
     ctest --preset ci -L 'calc|ui|e2e|package' -j "$(job_count)" \
       ${VELKARI_TESTS_LEFT_OUT:+-E "$VELKARI_TESTS_LEFT_OUT"}
+    ;;
+  test-windows)
+    # The Windows program's tests alone, under this release's Wine: what CI
+    # runs on Debian 13 too (tools/debian13.sh).
+    ensure_packages "${windows_packages[@]}" fonts-liberation2 wine wine64 xvfb xauth x11-utils python3 \
+      openbox locales
+    ensure_locales "${test_locales[@]}"
+    build windows
+    ctest --preset windows ${VELKARI_TESTS_LEFT_OUT:+-E "$VELKARI_TESTS_LEFT_OUT"}
     ;;
   fuzz)
     ensure_packages "${build_packages[@]}" libgtest-dev clang libclang-rt-dev

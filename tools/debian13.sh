@@ -25,7 +25,8 @@
 # it is used; they are unmounted on every exit path, and every process left
 # in a root is ended first. Set VELKARI_DEBIAN13_LEGS to some of "dev user
 # user12" to run only those legs; "full" runs the whole `./dev.sh test` (the
-# Windows program, sanitizers and fuzzing too) in the developers' root.
+# Windows program, sanitizers and fuzzing too) in the developers' root;
+# "windows" only the Windows program's tests there.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 source_dir=$PWD
@@ -225,8 +226,9 @@ for leg in $legs; do
   case "$leg" in
     dev) dev_leg test-linux ;;
     full) dev_leg test ;;
+    windows) dev_leg test-windows ;;
     user) user_leg trixie "${1:-}" ;;
     user12) user_leg bookworm "${1:-}" ;;
-    *) die "unknown leg $leg (dev, full, user, user12)" ;;
+    *) die "unknown leg $leg (dev, full, windows, user, user12)" ;;
   esac
 done

@@ -83,6 +83,8 @@ class Program {
 
   bool started() const { return started_; }
   DWORD pid() const { return info_.dwProcessId; }
+  // Its main thread, the one with its window.
+  HANDLE thread() const { return info_.hThread; }
   bool Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
   // The exit code once it has ended within `seconds`.
   std::optional<DWORD> WaitForExit(double seconds) const {

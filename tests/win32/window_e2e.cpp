@@ -32,6 +32,7 @@
 #include "window/control_table.h"
 #include "window/win32/control_ids.h"
 #include "window/win32/dpi.h"
+#include "window/win32/single_instance.h"
 #include "window/win32/utf.h"
 
 namespace {
@@ -561,11 +562,21 @@ std::string UserSeparator() {
   return Narrow(separator);
 }
 
-// A second start while the program runs, minimised: it raises the running
-// window, restored, maximised and with the keyboard on it, and ends with
-// status 0 without a window of its own.
+// A second start while the program runs, minimised, with the keyboard last
+// in a count: it raises the running window, restored, maximised and with
+// the keyboard on "Hesapla ", and ends with status 0 without a window of
+// its own. The start has the foreground right (this test, which has it,
+// starts it) and must pass it on by the platform's rules.
 void CheckSecondStart(const std::wstring& path, const Program& first, const Form& form) {
   current_step = "a second start";
+  SetForegroundWindow(form.window);
+  WaitFor(first, "the window has the keyboard first", kStepSeconds,
+          [&] { return GetForegroundWindow() == form.window; });
+  if (FocusOf(form.window) == form.Control("b1")) Key(VK_TAB);
+  WaitFor(first, "the keyboard is on another control than \"Hesapla \" first", kStepSeconds, [&] {
+    HWND focus = FocusOf(form.window);
+    return focus != form.Control("b1") && form.RowOfWindow(focus) < kControls.size();
+  });
   ShowWindow(form.window, SW_MINIMIZE);
   WaitFor(first, "the window is minimised", kStepSeconds,
           [&] { return IsIconic(form.window) != 0; });
@@ -582,16 +593,85 @@ void CheckSecondStart(const std::wstring& path, const Program& first, const Form
         "the second start ends with status 0 (" +
             (code ? std::to_string(*code) : std::string("still running")) + ")");
   Check(windowless, "without a window of its own");
-  WaitFor(first, "the running window comes back", kStepSeconds, [&] {
+  const auto back = [&] {
     return IsIconic(form.window) == 0 && IsZoomed(form.window) != 0 &&
            GetForegroundWindow() == form.window;
-  });
+  };
+  const auto back_by = Clock::now() + std::chrono::duration<double>(kStepSeconds);
+  while (!back() && first.Running() && Clock::now() < back_by) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  HWND front = GetForegroundWindow();
+  DWORD front_pid = 0;
+  GetWindowThreadProcessId(front, &front_pid);
+  Require(back(), "the running window comes back within " +
+                      std::to_string(static_cast<int>(kStepSeconds)) + " s (minimised " +
+                      std::to_string(IsIconic(form.window) != 0) + ", maximised " +
+                      std::to_string(IsZoomed(form.window) != 0) + ", in front: " +
+                      (front == form.window ? std::string("it")
+                                            : Narrow(ClassName(front)) + " of process " +
+                                                  std::to_string(front_pid)) +
+                      ")");
   Check(true, "the running window is restored, maximised and in front");
-  WaitFor(first, "the keyboard is on the running window", kStepSeconds,
-          [&] { return form.RowOfWindow(FocusOf(form.window)) < kControls.size(); });
+  WaitFor(first, "the keyboard is on \"Hesapla \"", kStepSeconds,
+          [&] { return FocusOf(form.window) == form.Control("b1"); });
   Check(true, "with the keyboard on " + form.NameOf(FocusOf(form.window)));
   Check(TopLevelWindows(first.pid()).size() >= 1 && FindVisible(first.pid(), velkari::win32::kForm1Class) == form.window,
         "one window, the same as before");
+}
+
+// Where the session's mutex is held but no copy of the program answers, a
+// start still opens a working window: the user is never left with nothing.
+// Once held by another program (this test) with no window of the
+// program's anywhere, once by a first copy that has stopped answering (its
+// thread held). Each start's window is the program's whole window, and
+// "ÇIKIŞ" ends it with status 0.
+void CheckStartWithoutAnAnswer(const std::wstring& path) {
+  const auto opens_a_window = [&](const std::string& step) {
+    current_step = step;
+    current_program = nullptr;
+    const auto started = Clock::now();
+    Program program(path);
+    Require(program.started(), step + ": the program starts");
+    current_program = &program;
+    const Form form = FindForm(program);
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    char figure[16];
+    std::snprintf(figure, sizeof(figure), "%.1f", seconds);
+    std::printf("     %s: its window after %s s\n", step.c_str(), figure);
+    SetText(form.Field(1), L"30");
+    PressButton(form.Control("b1"));
+    WaitFor(program, step + ": its window calculates", kStepSeconds,
+            [&] { return GetText(form.Field(9)) == L"30"; });
+    Check(true, step + ": a working window of its own");
+    PressButton(form.Control("Command1"));
+    const std::optional<DWORD> code = program.WaitForExit(kStepSeconds);
+    Check(code.has_value() && *code == 0,
+          step + ": \"ÇIKIŞ\" ends it with status 0 (" +
+              (code ? std::to_string(*code) : std::string("running")) + ")");
+    current_program = nullptr;
+  };
+  {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, velkari::win32::kRunningCopyMutex);
+    Require(mutex != nullptr && GetLastError() != ERROR_ALREADY_EXISTS,
+            "this test holds the program's mutex, and no copy runs");
+    opens_a_window("a start while another program holds the mutex");
+    CloseHandle(mutex);
+  }
+  current_step = "a start beside a copy that does not answer";
+  Program first(path);
+  Require(first.started(), current_step + ": the first copy starts");
+  current_program = &first;
+  const Form form = FindForm(first);
+  Require(SuspendThread(first.thread()) != static_cast<DWORD>(-1),
+          current_step + ": the first copy's thread is held");
+  opens_a_window(current_step);
+  ResumeThread(first.thread());
+  current_program = &first;
+  PressButton(form.Control("Command1"));
+  Check(first.WaitForExit(kStepSeconds).value_or(1) == 0,
+        current_step + ": the first copy, answering again, ends with status 0");
+  current_program = nullptr;
 }
 
 // The ways a close request reaches the window; each ends the program as
@@ -696,6 +776,7 @@ void Run(const Options& options) {
     }
   });
   CheckCloseRequests(options.program);
+  CheckStartWithoutAnAnswer(options.program);
 }
 
 }  // namespace

@@ -17,4 +17,8 @@ inline constexpr int kFirstControlId = 1000;
 
 constexpr int ControlId(std::size_t row) { return kFirstControlId + static_cast<int>(row); }
 
+// The window's one control beyond the table: the live region the results
+// are said in for screen readers, with nothing on the screen.
+inline constexpr int kLiveRegionId = ControlId(ui::kControls.size());
+
 }  // namespace velkari::win32

@@ -5,6 +5,25 @@
 
 namespace velkari::win32 {
 
+namespace {
+
+RECT FrameOf(HWND window) {
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+  return frame;
+}
+
+bool AreaOf(HMONITOR handle, MonitorArea* area) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (handle == nullptr || !GetMonitorInfoW(handle, &monitor)) return false;
+  *area = {monitor.rcMonitor, monitor.rcWork};
+  return true;
+}
+
+}  // namespace
+
 UINT FittingDpi(HWND window, UINT display_dpi) {
   RECT client{};
   GetClientRect(window, &client);
@@ -38,12 +57,9 @@ void CoverWorkArea(HWND window) {
     // borders outside it as when it was maximised, without taking the
     // foreground from whatever the user is doing.
     if (!IsZoomed(window)) return;
-    RECT frame{0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
-    SetWindowPos(window, nullptr, work.left - frame.right, work.top - frame.bottom,
-                 work.right - work.left + 2 * frame.right,
-                 work.bottom - work.top + 2 * frame.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT place = MaximisedPlace({monitor.rcMonitor, work}, FrameOf(window));
+    SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
     return;
   }
   // The size it would be restored to is the work area too: where the window
@@ -54,18 +70,45 @@ void CoverWorkArea(HWND window) {
   ShowWindow(window, SW_SHOWMAXIMIZED);
 }
 
+RECT MaximisedPlace(const MonitorArea& on, const RECT& frame) {
+  const RECT& work = on.work;
+  return {work.left - frame.right, work.top - frame.bottom, work.right + frame.right,
+          work.bottom + frame.bottom};
+}
+
+void FillMaximisedInfo(const MonitorArea& primary, const RECT& frame, MINMAXINFO* info) {
+  // Relative to the primary monitor's top left, as Windows reads them.
+  const RECT place = MaximisedPlace(primary, frame);
+  info->ptMaxPosition = {place.left - primary.monitor.left, place.top - primary.monitor.top};
+  info->ptMaxSize = {place.right - place.left, place.bottom - place.top};
+}
+
 void MaximiseInWorkArea(HWND window, MINMAXINFO* info) {
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof(monitor);
-  if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
-  const RECT& work = monitor.rcWork;
-  const RECT& screen = monitor.rcMonitor;
-  // The borders that lie outside the monitor when maximised stay outside
-  // the work area.
-  info->ptMaxPosition.x += work.left - screen.left;
-  info->ptMaxPosition.y += work.top - screen.top;
-  info->ptMaxSize.x -= (screen.right - screen.left) - (work.right - work.left);
-  info->ptMaxSize.y -= (screen.bottom - screen.top) - (work.bottom - work.top);
+  MonitorArea primary{};
+  if (!AreaOf(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary)) return;
+  FillMaximisedInfo(primary, FrameOf(window), info);
+}
+
+void FitMaximisedPlace(HWND window, WINDOWPOS* pos) {
+  if (!IsZoomed(window) || IsIconic(window) || (pos->flags & SWP_NOMOVE && pos->flags & SWP_NOSIZE)) {
+    return;
+  }
+  RECT now{};
+  GetWindowRect(window, &now);
+  RECT landing = now;
+  if (!(pos->flags & SWP_NOMOVE)) OffsetRect(&landing, pos->x - now.left, pos->y - now.top);
+  if (!(pos->flags & SWP_NOSIZE)) {
+    landing.right = landing.left + pos->cx;
+    landing.bottom = landing.top + pos->cy;
+  }
+  MonitorArea on{};
+  if (!AreaOf(MonitorFromRect(&landing, MONITOR_DEFAULTTONEAREST), &on)) return;
+  const RECT place = MaximisedPlace(on, FrameOf(window));
+  pos->x = place.left;
+  pos->y = place.top;
+  pos->cx = place.right - place.left;
+  pos->cy = place.bottom - place.top;
+  pos->flags &= ~static_cast<UINT>(SWP_NOMOVE | SWP_NOSIZE);
 }
 
 }  // namespace velkari::win32

@@ -2,7 +2,6 @@
 #include "window/win32/form1.h"
 
 #include <objbase.h>
-#include <uxtheme.h>
 
 #include <algorithm>
 #include <optional>
@@ -23,6 +22,7 @@
 #include "window/win32/single_instance.h"
 #include "window/win32/system_menu.h"
 #include "window/win32/theme_colours.h"
+#include "window/win32/system_library.h"
 #include "window/win32/utf.h"
 
 namespace velkari::win32 {
@@ -37,8 +37,10 @@ using ui::TwipsToPixels;
 constexpr wchar_t kOwnerClass[] = L"VelkariOwner";
 
 // A fixed dialog border: caption and system menu, no minimise or maximise
-// button, nothing to resize by.
-constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;
+// button, nothing to resize by. The window paints none of the area its 39
+// controls cover, so a re-fit or a change of theme does not erase under
+// them first (which would flicker).
+constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
 // The system colour each of the table's background colours stands for.
@@ -80,7 +82,9 @@ WindowClass KindOf(const ControlRow& row) {
     case ControlKind::PictureBox:
       return {kPictureBoxClass, 0, WS_EX_CLIENTEDGE};
     case ControlKind::Frame:
-      return {L"BUTTON", BS_GROUPBOX, 0};
+      // It paints its inside (the window clips its children, so nothing
+      // else does) but never over the controls it holds, which lie above it.
+      return {L"BUTTON", BS_GROUPBOX | WS_CLIPSIBLINGS, 0};
     case ControlKind::Label:
       return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0};
     case ControlKind::PushButton:
@@ -167,6 +171,9 @@ Form1::~Form1() {
   if (window_ != nullptr) DestroyWindow(window_);
   if (owner_ != nullptr) DestroyWindow(owner_);
   for (HFONT font : fonts_) DeleteObject(font);
+  // Released while COM still runs, then COM ends on this thread.
+  annotations_.reset();
+  if (com_started_) CoUninitialize();
 }
 
 void Form1::CreateControls(UINT dpi) {
@@ -196,7 +203,7 @@ void Form1::CreateControls(UINT dpi) {
         // Frames lie under the controls they hold. An unthemed group box
         // paints its caption in the frame's colour.
         SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        SetWindowTheme(control, L"", L"");
+        SetNoVisualStyle(control);
         DrawAsFrame(control);
         break;
       default:
@@ -204,6 +211,13 @@ void Form1::CreateControls(UINT dpi) {
     }
   }
   ScalePictures(dpi);
+  // The live region shows nothing: one pixel in the window's corner, in the
+  // window's colour, outside every control; a screen reader reads its
+  // accessible name.
+  live_region_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 1,
+                                 1, window_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLiveRegionId)),
+                                 instance_, nullptr);
   for (int field = 1; field <= kFieldCount; ++field) {
     edits_.at(static_cast<std::size_t>(field - 1)) = controls_[ui::FieldRow(field)];
   }
@@ -283,7 +297,10 @@ void Form1::SetPictures() {
   SetPicture(controls_[RowOf("Picture2")], instance_, VELKARI_IDR_CAP);
 }
 
-void Form1::NameControls() { NameForScreenReaders(window_, controls_); }
+void Form1::NameControls() {
+  if (annotations_ == nullptr) annotations_ = std::make_unique<AnnotationService>();
+  NameForScreenReaders(*annotations_, window_, controls_, live_region_);
+}
 
 void Form1::Show() {
   focus_ = b1_;
@@ -295,7 +312,7 @@ void Form1::Show() {
   // is there. The names go through COM, which nothing needs before, so it
   // starts here too, on this, the one user-interface thread (again for
   // each Form1 a test shows: a no-op then).
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  if (!com_started_) com_started_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   NameControls();
 }
 
@@ -326,6 +343,11 @@ LRESULT CALLBACK Form1::WindowProc(HWND window, UINT message, WPARAM wparam, LPA
 }
 
 LRESULT Form1::ControlColour(HDC dc, HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (control == live_region_) {
+    const int back = BackgroundIndex(ui::kFormBackground);
+    SetBkColor(dc, GetSysColor(back));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(back));
+  }
   const std::size_t row = RowOfControl(control);
   if (row >= kControls.size()) return DefWindowProcW(window_, message, wparam, lparam);
   TextColours colours{};
@@ -344,6 +366,14 @@ LRESULT Form1::ControlColour(HDC dc, HWND control, UINT message, WPARAM wparam, 
 void Form1::OnCommand(WPARAM wparam, LPARAM lparam) {
   const auto from = reinterpret_cast<HWND>(lparam);
   if (from != nullptr) {
+    if (HIWORD(wparam) == EN_CHANGE) {
+      const std::size_t row = RowOfControl(from);
+      if (row < kControls.size() && kControls[row].kind == ControlKind::TextBox &&
+          ui::TakesFocus(kControls[row])) {
+        OnCountChanged();
+      }
+      return;
+    }
     if (HIWORD(wparam) != BN_CLICKED) return;
     if (from == b1_) b1_Click();
     if (from == command1_) Command1_Click();
@@ -398,6 +428,11 @@ LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       DefWindowProcW(window, message, wparam, lparam);
       MaximiseInWorkArea(window, reinterpret_cast<MINMAXINFO*>(lparam));
       return 0;
+    case WM_WINDOWPOSCHANGING:
+      // Maximised on a monitor other than the primary, the window is fitted
+      // to that monitor's work area here (fit.h tells why).
+      FitMaximisedPlace(window, reinterpret_cast<WINDOWPOS*>(lparam));
+      break;
     case WM_SETTINGCHANGE:
       if (wparam == SPI_SETWORKAREA && IsWindowVisible(window_)) CoverWorkArea(window_);
       Repaint();
@@ -422,8 +457,11 @@ LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       break;
     case WM_DESTROY:
-      for (HWND control : controls_) ClearAccessibleName(control);
-      ClearAccessibleName(window_);
+      if (annotations_ != nullptr) {
+        for (HWND control : controls_) annotations_->Clear(control);
+        annotations_->Clear(live_region_);
+        annotations_->Clear(window_);
+      }
       PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY:
@@ -431,8 +469,14 @@ LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     default:
       if (message == ComeToFrontMessage()) {
+        // Answered at once, so that the second start knows a working copy
+        // has it; then the window comes back, with the keyboard on
+        // "Hesapla ", as when it opened.
+        ReplyMessage(kComeToFrontAnswer);
+        focus_ = b1_;
         ComeToFront(window_);
-        return 0;
+        SetFocus(b1_);
+        return kComeToFrontAnswer;
       }
       break;
   }
@@ -451,11 +495,24 @@ void Form1::Form_Load() {
 
 void Form1::b1_Click() {
   const ui::FieldTexts before = ReadFieldTexts(fields_);
+  calculating_ = true;
   CalculateScores(fields_, UserDecimalSeparator());
-  AnnounceResults(b1_, before, fields_);
+  calculating_ = false;
+  if (annotations_ == nullptr) return;
+  AnnounceResults(*annotations_, b1_, live_region_, before, fields_);
+  results_said_ = true;
 }
 
-// Ends the program at once: nothing to ask, nothing to save.
-void Form1::Command1_Click() { ExitProcess(0); }
+void Form1::OnCountChanged() {
+  if (calculating_ || !results_said_ || annotations_ == nullptr) return;
+  ForgetResults(*annotations_, b1_, live_region_);
+  results_said_ = false;
+}
+
+// Ends the program at once: nothing to ask, nothing to save. The window
+// goes first, with what it holds, then the message loop ends with status 0.
+void Form1::Command1_Click() {
+  if (window_ != nullptr) DestroyWindow(window_);
+}
 
 }  // namespace velkari::win32

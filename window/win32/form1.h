@@ -4,9 +4,11 @@
 #include <windows.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "window/control_table.h"
+#include "window/win32/accessibility.h"
 #include "window/win32/window_fields.h"
 
 namespace velkari::win32 {
@@ -19,7 +21,7 @@ namespace velkari::win32 {
 class Form1 {
  public:
   // Creates the window and its controls and runs Form_Load; the window is
-  // not shown yet. COM must be initialised on the thread.
+  // not shown yet.
   explicit Form1(HINSTANCE instance);
   ~Form1();
   Form1(const Form1&) = delete;
@@ -37,6 +39,8 @@ class Form1 {
   HWND hwnd() const { return window_; }
   // The control at position `row` of the control table.
   HWND Control(std::size_t row) const { return controls_.at(row); }
+  // The live region the results are said in (no row of the table).
+  HWND LiveRegion() const { return live_region_; }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -65,6 +69,9 @@ class Form1 {
   std::size_t RowOfControl(HWND control) const;
   LRESULT ControlColour(HDC dc, HWND control, UINT message, WPARAM wparam, LPARAM lparam);
   void OnCommand(WPARAM wparam, LPARAM lparam);
+  // A count changed by the user: what was said of the last press no longer
+  // holds.
+  void OnCountChanged();
 
   HINSTANCE instance_;
   HWND owner_ = nullptr;  // hidden: an owned window has no taskbar button
@@ -73,11 +80,18 @@ class Form1 {
   WindowFields::Edits edits_{};
   HWND b1_ = nullptr;
   HWND command1_ = nullptr;
+  HWND live_region_ = nullptr;
   HWND focus_ = nullptr;  // the focused control while the window is inactive
   std::vector<HFONT> fonts_;
   UINT display_dpi_ = ui::kDesignDpi;  // the window's own
   UINT layout_dpi_ = 0;                // the one the table is laid out at
   WindowFields fields_{window_, edits_};
+  // Made once the window is shown, with COM, which Show() starts and the
+  // destructor ends.
+  std::unique_ptr<AnnotationService> annotations_;
+  bool com_started_ = false;
+  bool calculating_ = false;   // the calculation writes the fields
+  bool results_said_ = false;  // a press's results are on b1 and the region
 };
 
 }  // namespace velkari::win32

@@ -11,8 +11,9 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
 
-// The etched line from half the caption's height down, and the caption on
-// the parent's background over the line, half a line in from the left.
+// The inside in the background its parent gives it, the etched line from
+// half the caption's height down, and the caption over the line, half a
+// line in from the left.
 void Draw(HWND box, HDC dc) {
   auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
       GetParent(box), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
@@ -23,6 +24,7 @@ void Draw(HWND box, HDC dc) {
   GetTextMetricsW(dc, &metrics);
   RECT client{};
   GetClientRect(box, &client);
+  FillRect(dc, &client, brush);
   RECT line = client;
   line.top += metrics.tmHeight / 2;
   DrawEdge(dc, &line, EDGE_ETCHED, BF_RECT);

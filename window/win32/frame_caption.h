@@ -10,7 +10,8 @@
 namespace velkari::win32 {
 
 // Makes the group box `box` draw itself so, until it is destroyed. It
-// paints only its line and its caption; what lies inside shows through.
+// paints its inside too, in the background its parent gives it: a window
+// that clips its children paints nothing there itself.
 void DrawAsFrame(HWND box);
 
 }  // namespace velkari::win32

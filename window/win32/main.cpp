@@ -6,8 +6,11 @@
 
 #include "window/win32/form1.h"
 #include "window/win32/single_instance.h"
+#include "window/win32/system_library.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  // Before anything loads a DLL.
+  velkari::win32::LoadDllsFromSystemFolderOnly();
   // A second start raises the running window and ends.
   if (!velkari::win32::BecomeTheRunningCopy()) return 0;
   // The fields are for numbers: no input method is needed, so none is set
@@ -20,5 +23,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
   velkari::win32::Form1 form(instance);
   form.Show();
+  // The window is gone by now; the form ends COM on this thread as it goes.
   return form.Run();
 }

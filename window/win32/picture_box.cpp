@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/win32/picture_box.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "window/win32/dpi.h"
+#include "window/win32/resample.h"
 
 namespace velkari::win32 {
 namespace {
 
 struct Picture {
-  HBITMAP bitmap = nullptr;  // 32-bit premultiplied BGRA, top-down
-  SIZE size{};
+  Pixels source;  // premultiplied, at the image's own resolution
+  Pixels scaled;  // the last size drawn, made again only when it changes
 };
 
 constexpr wchar_t kDpiProperty[] = L"VelkariPictureDpi";
@@ -26,10 +28,10 @@ Picture* PictureOf(HWND box) {
 
 // The pixels of the RCDATA resource `resource`, as tools/render_images.sh
 // writes them: width and height (32-bit little-endian), then top-down BGRA
-// with straight alpha, which AlphaBlend wants premultiplied. Decoded once at
+// with straight alpha, kept premultiplied for scaling. Decoded once at
 // build time, so the program needs no image decoder and no COM to show them.
-Picture Load(HINSTANCE instance, int resource) {
-  Picture picture;
+Pixels Load(HINSTANCE instance, int resource) {
+  Pixels picture;
   HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(resource), RT_RCDATA);
   HGLOBAL loaded = found != nullptr ? LoadResource(instance, found) : nullptr;
   const auto* bytes = static_cast<const BYTE*>(loaded != nullptr ? LockResource(loaded) : nullptr);
@@ -47,27 +49,18 @@ Picture Load(HINSTANCE instance, int resource) {
       length != 8 + std::uint64_t{width} * height * 4) {
     return picture;
   }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = static_cast<LONG>(width);
-  info.bmiHeader.biHeight = -static_cast<LONG>(height);
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* pixels = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-  if (bitmap == nullptr) return picture;
+  picture.width = static_cast<int>(width);
+  picture.height = static_cast<int>(height);
+  picture.argb.resize(std::size_t{width} * height);
   const BYTE* from = bytes + 8;
-  auto* to = static_cast<BYTE*>(pixels);
-  for (std::uint32_t i = 0; i < width * height * 4; i += 4) {
-    const unsigned alpha = from[i + 3];
+  for (std::size_t i = 0; i < picture.argb.size(); ++i, from += 4) {
+    const unsigned alpha = from[3];
+    std::uint32_t pixel = static_cast<std::uint32_t>(alpha) << 24;
     for (int channel = 0; channel < 3; ++channel) {
-      to[i + channel] = static_cast<BYTE>((from[i + channel] * alpha + 127) / 255);
+      pixel |= static_cast<std::uint32_t>((from[channel] * alpha + 127) / 255) << (8 * channel);
     }
-    to[i + 3] = static_cast<BYTE>(alpha);
+    picture.argb[i] = pixel;
   }
-  picture.bitmap = bitmap;
-  picture.size = {static_cast<LONG>(width), static_cast<LONG>(height)};
   return picture;
 }
 
@@ -75,18 +68,31 @@ void Draw(HWND box, HDC dc) {
   RECT client;
   GetClientRect(box, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  if (const Picture* picture = PictureOf(box); picture != nullptr && picture->bitmap != nullptr) {
-    // The picture keeps its size in inches: scaled with the layout's dpi,
-    // drawn from the top left and cut off by the box.
-    const UINT dpi = DpiOf(box);
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, picture->bitmap);
-    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dc, 0, 0, MulDiv(picture->size.cx, static_cast<int>(dpi), 96),
-               MulDiv(picture->size.cy, static_cast<int>(dpi), 96), source, 0, 0, picture->size.cx,
-               picture->size.cy, blend);
-    SelectObject(source, old);
-    DeleteDC(source);
+  if (Picture* picture = PictureOf(box); picture != nullptr && picture->source.width > 0) {
+    // The picture keeps its size in inches: scaled smoothly to the layout's
+    // dpi, drawn from the top left over the box's face colour and cut off
+    // by the box.
+    const int dpi = static_cast<int>(DpiOf(box));
+    const int width = std::max(1, MulDiv(picture->source.width, dpi, 96));
+    const int height = std::max(1, MulDiv(picture->source.height, dpi, 96));
+    if (picture->scaled.width != width || picture->scaled.height != height) {
+      picture->scaled = width == picture->source.width && height == picture->source.height
+                            ? picture->source
+                            : Resample(picture->source, width, height);
+    }
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const Pixels shown = OverBackground(
+        picture->scaled, static_cast<std::uint32_t>(GetRValue(face)) << 16 |
+                             static_cast<std::uint32_t>(GetGValue(face)) << 8 | GetBValue(face));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                      static_cast<UINT>(height), shown.argb.data(), &info, DIB_RGB_COLORS);
   }
   if (GetFocus() == box) {
     RECT focus = client;
@@ -116,7 +122,6 @@ LRESULT CALLBACK PictureBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lp
     case WM_NCDESTROY:
       RemovePropW(box, kDpiProperty);
       if (Picture* picture = PictureOf(box)) {
-        if (picture->bitmap != nullptr) DeleteObject(picture->bitmap);
         delete picture;
         SetWindowLongPtrW(box, GWLP_USERDATA, 0);
       }
@@ -140,11 +145,8 @@ void RegisterPictureBoxClass(HINSTANCE instance) {
 }
 
 void SetPicture(HWND box, HINSTANCE instance, int resource) {
-  auto* picture = new Picture(Load(instance, resource));
-  if (Picture* old = PictureOf(box)) {
-    if (old->bitmap != nullptr) DeleteObject(old->bitmap);
-    delete old;
-  }
+  auto* picture = new Picture{Load(instance, resource), {}};
+  delete PictureOf(box);
   SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(picture));
   InvalidateRect(box, nullptr, TRUE);
 }
@@ -156,7 +158,7 @@ void SetPictureDpi(HWND box, UINT dpi) {
 
 SIZE PictureSize(HWND box) {
   const Picture* picture = PictureOf(box);
-  return picture != nullptr ? picture->size : SIZE{0, 0};
+  return picture != nullptr ? SIZE{picture->source.width, picture->source.height} : SIZE{0, 0};
 }
 
 }  // namespace velkari::win32

@@ -16,9 +16,11 @@
 #include "window/fit_scale.h"
 #include "window/win32/control_ids.h"
 #include "window/win32/dpi.h"
+#include "window/win32/fit.h"
 #include "window/win32/fonts.h"
 #include "window/win32/form1.h"
 #include "window/win32/picture_box.h"
+#include "window/win32/resample.h"
 #include "window/win32/tests/recording_prop_services.h"
 #include "window/win32/text_contrast.h"
 #include "window/win32/utf.h"
@@ -262,7 +264,9 @@ TEST_F(Form1Test, DecodesBothPicturesFromTheProgramFile) {
 }
 
 // The window names its controls once it is shown, for every row at once:
-// showing and destroying a window is slow under Wine.
+// showing and destroying a window is slow under Wine. A frame is named by
+// its caption, which not every proxy gives a group box, and the warning
+// frame tells what it warns of.
 TEST_F(Form1Test, NamesItsControlsForScreenReaders) {
   ASSERT_TRUE(annotations_.empty()) << "named only once shown";
   form_->Show();
@@ -271,18 +275,26 @@ TEST_F(Form1Test, NamesItsControlsForScreenReaders) {
     HWND control = Control(row);
     const auto name = annotations_.find({control, L"name"});
     const auto description = annotations_.find({control, L"description"});
-    if (kControls[row].accessible_name.empty()) {
+    std::string_view wanted_name = kControls[row].accessible_name;
+    std::string_view wanted_description = kControls[row].accessible_description;
+    if (kControls[row].kind == ControlKind::Frame) wanted_name = kControls[row].text;
+    if (kControls[row].name == "Frame2") {
+      // The warning's own label, without the blanks it is indented by.
+      wanted_description = kControls[RowOf("Label4")].text;
+      wanted_description.remove_prefix(wanted_description.find_first_not_of(' '));
+    }
+    if (wanted_name.empty()) {
       // Named by its own text, as native controls are.
       EXPECT_EQ(name, annotations_.end());
     } else {
       ASSERT_NE(name, annotations_.end());
-      EXPECT_EQ(name->second, Widen(kControls[row].accessible_name));
+      EXPECT_EQ(name->second, Widen(wanted_name));
     }
-    if (kControls[row].accessible_description.empty()) {
+    if (wanted_description.empty()) {
       EXPECT_EQ(description, annotations_.end());
     } else {
       ASSERT_NE(description, annotations_.end());
-      EXPECT_EQ(description->second, Widen(kControls[row].accessible_description));
+      EXPECT_EQ(description->second, Widen(wanted_description));
     }
   }
 }
@@ -485,6 +497,65 @@ TEST_F(Form1Test, StaysOverTheWorkAreaWhenItChanges) {
   }
 }
 
+// Two monitors. The primary is 1920x1080 with a 40 px taskbar at the
+// bottom; the other is smaller (a 1366x768 projector to its right, its own
+// taskbar 30 px at the bottom) or larger (a 2560x1440 screen to its left,
+// above it, its taskbar 48 px at the top). The frame has 3 px borders.
+struct TwoMonitors {
+  const char* name;
+  MonitorArea other;
+};
+
+void PrintTo(const TwoMonitors& monitors, std::ostream* out) { *out << monitors.name; }
+
+constexpr MonitorArea kPrimary{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}};
+constexpr RECT kFrame{-3, -26, 3, 3};
+
+class TwoMonitorsTest : public ::testing::TestWithParam<TwoMonitors> {};
+
+// Maximised on either monitor, the window covers that monitor's work area
+// whole, its caption inside it and its side borders outside, and no more.
+// The size WM_GETMINMAXINFO gives is the primary's work area, smaller than
+// the primary monitor, which Windows does not re-fit to another monitor: on
+// the other one, the window is placed by MaximisedPlace instead.
+TEST_P(TwoMonitorsTest, MaximisesOverTheWorkAreaOfItsOwnMonitor) {
+  for (const MonitorArea& on : {kPrimary, GetParam().other}) {
+    SCOPED_TRACE(&on == &kPrimary ? "on the primary" : "on the other");
+    const RECT place = MaximisedPlace(on, kFrame);
+    EXPECT_EQ(place.left + 3, on.work.left);
+    EXPECT_EQ(place.top + 3, on.work.top);
+    EXPECT_EQ(place.right - 3, on.work.right);
+    EXPECT_EQ(place.bottom - 3, on.work.bottom);
+  }
+
+  MINMAXINFO info{};
+  FillMaximisedInfo(kPrimary, kFrame, &info);
+  const RECT on_primary = MaximisedPlace(kPrimary, kFrame);
+  EXPECT_EQ(info.ptMaxPosition.x, on_primary.left - kPrimary.monitor.left);
+  EXPECT_EQ(info.ptMaxPosition.y, on_primary.top - kPrimary.monitor.top);
+  EXPECT_EQ(info.ptMaxSize.x, on_primary.right - on_primary.left);
+  EXPECT_EQ(info.ptMaxSize.y, on_primary.bottom - on_primary.top);
+  EXPECT_LT(info.ptMaxSize.y, kPrimary.monitor.bottom - kPrimary.monitor.top)
+      << "smaller than the primary monitor, so never re-fitted by Windows";
+
+  // Read as Windows reads it on the other monitor (the size as it is, the
+  // position from that monitor's corner), it would be wrong there.
+  const MonitorArea& other = GetParam().other;
+  const RECT as_read{other.monitor.left + info.ptMaxPosition.x,
+                     other.monitor.top + info.ptMaxPosition.y,
+                     other.monitor.left + info.ptMaxPosition.x + info.ptMaxSize.x,
+                     other.monitor.top + info.ptMaxPosition.y + info.ptMaxSize.y};
+  const RECT right = MaximisedPlace(other, kFrame);
+  EXPECT_FALSE(EqualRect(&as_read, &right)) << "the primary's size does not fit the other monitor";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Monitors, TwoMonitorsTest,
+    ::testing::Values(
+        TwoMonitors{"SmallerToTheRight", {{1920, 0, 3286, 768}, {1920, 0, 3286, 738}}},
+        TwoMonitors{"LargerToTheLeftAbove", {{-2560, -360, 0, 1080}, {-2560, -312, 0, 1080}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A window resized by the window manager is fitted again.
 TEST_F(Form1Test, FitsAgainWhenResized) {
   SetWindowPos(form_->hwnd(), nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -513,6 +584,61 @@ TEST_F(Form1Test, DrawsBothPicturesFromTheTopLeft) {
       << std::hex << stopwatch.At(at(120), at(120));
   EXPECT_TRUE(Near(stopwatch.At(at(5), at(5)), 0xFFFFFF, 8))
       << std::hex << stopwatch.At(at(5), at(5));
+}
+
+// Scaling is smooth: an edge between two colours enlarged passes through
+// colours between them (nearest-neighbour would keep only the two), a
+// picture of one colour keeps it exactly at any size, and a reduced
+// checkerboard turns to its mean, not to one of its squares.
+TEST(ResampleTest, ScalesSmoothly) {
+  const auto grey = [](std::uint32_t level) { return 0xFF000000U | level * 0x010101U; };
+  const Pixels edge{2, 1, {grey(0), grey(255)}};
+  const Pixels wide = Resample(edge, 8, 1);
+  int between = 0;
+  for (std::uint32_t pixel : wide.argb) {
+    const std::uint32_t level = pixel & 0xFF;
+    EXPECT_EQ(pixel, grey(level)) << "grey and opaque";
+    if (level > 16 && level < 239) ++between;
+  }
+  EXPECT_GE(between, 2) << "colours between the two";
+  EXPECT_LE(wide.argb.front() & 0xFF, 16U);
+  EXPECT_GE(wide.argb.back() & 0xFF, 239U);
+
+  const Pixels flat{3, 3, std::vector<std::uint32_t>(9, 0x80402010U)};
+  for (const auto& [width, height] : {std::pair{1, 1}, {2, 5}, {7, 4}, {12, 12}}) {
+    const Pixels scaled = Resample(flat, width, height);
+    ASSERT_EQ(scaled.argb.size(), static_cast<std::size_t>(width * height));
+    for (std::uint32_t pixel : scaled.argb) EXPECT_EQ(pixel, 0x80402010U);
+  }
+
+  Pixels board{8, 8, {}};
+  for (int i = 0; i < 64; ++i) board.argb.push_back(grey((i / 8 + i % 8) % 2 == 0 ? 0 : 255));
+  for (std::uint32_t pixel : Resample(board, 2, 2).argb) {
+    EXPECT_NEAR(static_cast<int>(pixel & 0xFF), 128, 24);
+  }
+
+  // Over the face colour: a transparent pixel shows it, an opaque one
+  // hides it.
+  const Pixels shown = OverBackground({2, 1, {0x00000000U, 0xFF102030U}}, 0xD4D0C8U);
+  EXPECT_EQ(shown.argb[0], 0xFFD4D0C8U);
+  EXPECT_EQ(shown.argb[1], 0xFF102030U);
+}
+
+// A close request ends the program as "ÇIKIŞ" does, through the window's
+// own end: the window is destroyed, WM_DESTROY's clean-up runs (the
+// annotations go) and the message loop is told to end with status 0. The
+// process itself goes on (it used to end on the spot).
+TEST_F(Form1Test, EndsThroughItsWindow) {
+  form_->Show();
+  ASSERT_FALSE(annotations_.empty());
+  HWND window = form_->hwnd();
+  SendMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(form_->hwnd(), nullptr);
+  EXPECT_TRUE(annotations_.empty()) << "WM_DESTROY's clean-up ran";
+  MSG quit{};
+  ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the loop is to end";
+  EXPECT_EQ(quit.wParam, 0U);
 }
 
 TEST_F(Form1Test, DropsItsAnnotationsWithTheWindow) {

@@ -20,7 +20,7 @@ namespace velkari::win32 {
 // `object` says otherwise (OBJID_WINDOW: the window with its frame).
 struct AnnotationKey {
   HWND hwnd;
-  std::wstring property;  // "name", "description", "role" or "other"
+  std::wstring property;  // "name", "description", "role", "live setting" or "other"
   LONG object = OBJID_CLIENT;
   auto operator<=>(const AnnotationKey&) const = default;
 };
@@ -29,8 +29,13 @@ struct AnnotationKey {
 // decimal.
 using Annotations = std::map<AnnotationKey, std::wstring>;
 
+// UI Automation's LiveSetting property, as the documentation gives it.
+inline constexpr GUID kLiveSettingProperty = {
+    0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+
 inline std::wstring PropertyName(const MSAAPROPID& id) {
   if (IsEqualGUID(id, PROPID_ACC_NAME)) return L"name";
+  if (IsEqualGUID(id, kLiveSettingProperty)) return L"live setting";
   if (IsEqualGUID(id, PROPID_ACC_DESCRIPTION)) return L"description";
   if (IsEqualGUID(id, PROPID_ACC_ROLE)) return L"role";
   return L"other";
@@ -62,8 +67,11 @@ class RecordingPropServices : public IAccPropServices, public IClassFactory {
 
   HRESULT WINAPI CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
     if (outer != nullptr) return CLASS_E_NOAGGREGATION;
+    ++made_;
     return QueryInterface(iid, object);
   }
+  // How many times the service has been made (CoCreateInstance).
+  int made() const { return made_; }
   HRESULT WINAPI LockServer(BOOL) override { return S_OK; }
 
   HRESULT WINAPI SetHwndPropStr(HWND hwnd, DWORD object, DWORD child, MSAAPROPID property,
@@ -137,6 +145,7 @@ class RecordingPropServices : public IAccPropServices, public IClassFactory {
   }
 
   Annotations& annotations_;
+  int made_ = 0;
 };
 
 }  // namespace velkari::win32

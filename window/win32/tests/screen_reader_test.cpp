@@ -32,11 +32,17 @@ using ui::RowOf;
 // How long a step may take on a loaded machine under Wine.
 constexpr DWORD kStepDeadlineMs = 20000;
 
+// EVENT_OBJECT_LIVEREGIONCHANGED (Windows 8's headers and later).
+constexpr DWORD kLiveRegionChanged = 0x8019;
+
 struct DescriptionChange {
   HWND hwnd;
   LONG object;
   LONG child;
-  std::wstring description;  // the button's annotation when the event came
+  // The annotation the event tells of when it came: the description for a
+  // description change, the name for a live region's change.
+  std::wstring description;
+  DWORD event = EVENT_OBJECT_DESCRIPTIONCHANGE;
 };
 
 // The events the hook has caught, and the annotations to read when one
@@ -44,12 +50,14 @@ struct DescriptionChange {
 std::vector<DescriptionChange>* g_changes = nullptr;
 const Annotations* g_annotations = nullptr;
 
-void CALLBACK OnDescriptionChange(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD,
-                                  DWORD) {
+void CALLBACK OnDescriptionChange(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child,
+                                  DWORD, DWORD) {
+  if (event != EVENT_OBJECT_DESCRIPTIONCHANGE && event != kLiveRegionChanged) return;
   std::wstring description;
-  const auto found = g_annotations->find({hwnd, L"description", object});
+  const auto found = g_annotations->find(
+      {hwnd, event == kLiveRegionChanged ? L"name" : L"description", object});
   if (found != g_annotations->end()) description = found->second;
-  g_changes->push_back({hwnd, object, child, description});
+  g_changes->push_back({hwnd, object, child, description, event});
 }
 
 // Dismisses every message box of the thread with OK, counting them, while
@@ -198,7 +206,7 @@ class ScreenReaderTest : public ::testing::Test {
     g_annotations = &annotations_;
     // In context: the hook runs inside NotifyWinEvent, so it sees the
     // annotations as they are when the event is raised.
-    hook_ = SetWinEventHook(EVENT_OBJECT_DESCRIPTIONCHANGE, EVENT_OBJECT_DESCRIPTIONCHANGE,
+    hook_ = SetWinEventHook(EVENT_OBJECT_DESCRIPTIONCHANGE, kLiveRegionChanged,
                             GetModuleHandleW(nullptr), OnDescriptionChange, GetCurrentProcessId(),
                             0, WINEVENT_INCONTEXT);
     ASSERT_NE(hook_, nullptr) << "SetWinEventHook: " << GetLastError();
@@ -249,20 +257,29 @@ class ScreenReaderTest : public ::testing::Test {
   // The description changes of "Hesapla " once the events of a press have
   // come, waiting up to the deadline for the `count`th one.
   std::vector<DescriptionChange> ButtonChanges(std::size_t count, const char* step) {
-    std::vector<DescriptionChange> of_button;
+    return ChangesOf(Button(), EVENT_OBJECT_DESCRIPTIONCHANGE, count, step);
+  }
+  // The same for the live region's changes.
+  std::vector<DescriptionChange> LiveRegionChanges(std::size_t count, const char* step) {
+    return ChangesOf(form_->LiveRegion(), kLiveRegionChanged, count, step);
+  }
+  std::vector<DescriptionChange> ChangesOf(HWND hwnd, DWORD event, std::size_t count,
+                                           const char* step) {
+    std::vector<DescriptionChange> of_hwnd;
     const DWORD start = GetTickCount();
     for (;;) {
       Pump();
-      of_button.clear();
+      of_hwnd.clear();
       for (const DescriptionChange& change : changes_) {
-        if (change.hwnd == Button()) of_button.push_back(change);
+        if (change.hwnd == hwnd && change.event == event) of_hwnd.push_back(change);
       }
-      if (of_button.size() >= count || GetTickCount() - start > kStepDeadlineMs) break;
+      if (of_hwnd.size() >= count || GetTickCount() - start > kStepDeadlineMs) break;
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
     }
-    EXPECT_GE(of_button.size(), count)
-        << step << ": no description change of \"Hesapla \" within " << kStepDeadlineMs << " ms";
-    return of_button;
+    EXPECT_GE(of_hwnd.size(), count)
+        << step << ": " << (event == kLiveRegionChanged ? "no live region change" : "no description change of \"Hesapla \"")
+        << " within " << kStepDeadlineMs << " ms";
+    return of_hwnd;
   }
 
   static ui::FieldTexts Before(const Press& press, const ui::FieldTexts& results) {
@@ -378,6 +395,59 @@ TEST_P(AnnouncementTest, SaysTheResultsOfAPress) {
   EXPECT_EQ(changes[0].child, CHILDID_SELF);
   EXPECT_EQ(changes[0].description, expected) << "the event comes once the description is set";
   EXPECT_EQ(GetFocus(), Button()) << "the focus stays on \"Hesapla \"";
+
+  // The same words in the live region, for screen readers that listen for
+  // live regions (Narrator) rather than for a description.
+  const std::vector<DescriptionChange> live = LiveRegionChanges(1, "the press");
+  EXPECT_EQ(Annotation(form_->LiveRegion(), L"name"), expected);
+  ASSERT_EQ(live.size(), 1u) << "said once";
+  EXPECT_EQ(live[0].object, OBJID_CLIENT);
+  EXPECT_EQ(live[0].child, CHILDID_SELF);
+  EXPECT_EQ(live[0].description, expected) << "the event comes once the name is set";
+}
+
+// The live region: a polite one (read once the screen reader has finished
+// what it says), a static control of the window that shows nothing on the
+// screen and takes no focus, silent until a press.
+TEST_F(ScreenReaderTest, HasAPoliteLiveRegionForTheResults) {
+  HWND region = form_->LiveRegion();
+  ASSERT_NE(region, nullptr);
+  EXPECT_EQ(GetParent(region), form_->hwnd());
+  EXPECT_EQ(Annotation(region, L"live setting"), L"1") << "LiveSetting Polite";
+  EXPECT_EQ(Annotation(region, L"name"), L"(none)") << "nothing to say before a press";
+  wchar_t name[16] = {};
+  GetClassNameW(region, name, 16);
+  EXPECT_EQ(std::wstring(name), L"Static");
+  EXPECT_NE(IsWindowVisible(region), 0) << "on the screen, as a live region must be";
+  EXPECT_EQ(GetWindowTextLengthW(region), 0) << "showing nothing";
+  EXPECT_EQ(GetWindowLongW(region, GWL_STYLE) & WS_TABSTOP, 0);
+  RECT place{};
+  GetWindowRect(region, &place);
+  EXPECT_LE((place.right - place.left) * (place.bottom - place.top), 1);
+}
+
+// Once a count changes, what was said of the last press no longer holds:
+// the live region and "Hesapla " drop it, without a word, until the next
+// press. The counts a press itself resets do not count as a change.
+TEST_F(ScreenReaderTest, ForgetsTheResultsOnceACountChanges) {
+  Type(kOneWrongCount);
+  ButtonChanges(1, "the press");
+  const std::wstring said = Expected(Before(kOneWrongCount, {}), kOneWrongCount);
+  EXPECT_EQ(Annotation(Button(), L"description"), said) << "kept through the press's own resets";
+  EXPECT_EQ(Annotation(form_->LiveRegion(), L"name"), said);
+  const std::size_t events = changes_.size();
+
+  SetWindowTextW(Field(2), L"44");
+  Pump();
+  EXPECT_EQ(Annotation(Button(), L"description"), L"(none)");
+  EXPECT_EQ(Annotation(form_->LiveRegion(), L"name"), L"(none)");
+  EXPECT_EQ(changes_.size(), events) << "nothing spoken for the change";
+
+  PressButton();
+  const std::vector<DescriptionChange> live = LiveRegionChanges(2, "the press after the change");
+  ASSERT_EQ(live.size(), 2u);
+  EXPECT_EQ(Annotation(form_->LiveRegion(), L"name"), live[1].description);
+  EXPECT_NE(live[1].description.find(L"Fen"), std::wstring::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, AnnouncementTest,
@@ -407,6 +477,7 @@ TEST_F(ScreenReaderTest, SaysEveryPress) {
   const ui::FieldTexts after = After(kOneWrongCount);
   EXPECT_EQ(changes[3].description, Widen(ui::ResultAnnouncement(after, after)));
   EXPECT_EQ(changes[3].description.find(Widen(ui::kResetTail)), std::wstring::npos);
+  EXPECT_EQ(services_.made(), 1) << "one annotation service for the window's whole life";
 }
 
 }  // namespace

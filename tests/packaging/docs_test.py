@@ -17,10 +17,13 @@ import sys
 
 source = pathlib.Path(sys.argv[1]).resolve()
 pages = [source / "README.md", *sorted((source / "docs").glob("*.md"))]
-tracked = subprocess.run(["git", "-C", str(source), "ls-files", "--cached", "--others",
-                          "--exclude-standard"], capture_output=True, text=True,
-                         check=False).stdout.split()
-if not tracked:  # outside a git checkout (a source archive): every file there
+try:
+    tracked = subprocess.run(["git", "-C", str(source), "ls-files", "--cached", "--others",
+                              "--exclude-standard"], capture_output=True, text=True,
+                             check=False).stdout.split()
+except FileNotFoundError:  # no git on the machine
+    tracked = []
+if not tracked:  # outside a git checkout (a source archive, a copy): every file there
     tracked = [str(p.relative_to(source)) for p in source.rglob("*") if p.is_file()
                and "build" not in p.relative_to(source).parts]
 tracked_names = {pathlib.PurePath(p).name for p in tracked}

@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 
+#include "window/qt/read_only_text.h"
+
 namespace velkari::qt {
 namespace {
 
@@ -66,15 +68,8 @@ class CountBoxAccessible final : public QAccessibleWidget,
     return Box()->cursorPositionAt(Box()->mapFromGlobal(point));
   }
   void scrollToSubstring(int, int) override {}
-  // One run, the whole text, with no attributes.
   QString attributes(int offset, int* start, int* end) const override {
-    const int count = characterCount();
-    if (offset < 0 || offset > count) {
-      *start = *end = -1;
-      return {};
-    }
-    *start = 0;
-    *end = count;
+    WholeTextRun(offset, characterCount(), start, end);
     return {};
   }
 

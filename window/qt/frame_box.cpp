@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "window/qt/read_only_text.h"
+
 namespace velkari::qt {
 namespace {
 
@@ -16,7 +18,7 @@ constexpr int kCaptionIndent = 8;  // pixels from the frame's left edge
 // frame draws it: Orca's flat review and its reading of the whole window
 // read only objects with text, so a grouping with a name alone is never
 // heard there.
-class FrameBoxAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+class FrameBoxAccessible final : public QAccessibleWidget, public ReadOnlyTextInterface {
  public:
   explicit FrameBoxAccessible(FrameBox* frame) : QAccessibleWidget(frame, QAccessible::Grouping) {}
 
@@ -33,13 +35,6 @@ class FrameBoxAccessible final : public QAccessibleWidget, public QAccessibleTex
   }
 
   // QAccessibleTextInterface
-  void selection(int, int* start, int* end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
   QString text(int start, int end) const override { return Caption().mid(start, end - start); }
   int characterCount() const override { return static_cast<int>(Caption().size()); }
   QRect characterRect(int offset) const override {
@@ -50,16 +45,8 @@ class FrameBoxAccessible final : public QAccessibleWidget, public QAccessibleTex
     return {origin.x() + metrics.horizontalAdvance(caption.left(offset)), origin.y(),
             metrics.horizontalAdvance(caption.at(offset)), metrics.height()};
   }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
-  void scrollToSubstring(int, int) override {}
   QString attributes(int offset, int* start, int* end) const override {
-    const int count = characterCount();
-    if (offset < 0 || offset > count) {
-      *start = *end = -1;
-      return {};
-    }
-    *start = 0;
-    *end = count;
+    WholeTextRun(offset, characterCount(), start, end);
     return {};
   }
 

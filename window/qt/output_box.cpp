@@ -4,13 +4,15 @@
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 
+#include "window/qt/read_only_text.h"
+
 namespace velkari::qt {
 namespace {
 
 // Read-only text for screen readers: the whole text, no caret, no selection.
 // The text read is the field's name and then its value ("Net Matematik 28"),
 // so that reviewing the window line by line tells which result is which.
-class OutputBoxAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+class OutputBoxAccessible final : public QAccessibleWidget, public ReadOnlyTextInterface {
  public:
   explicit OutputBoxAccessible(OutputBox* box)
       : QAccessibleWidget(box, QAccessible::EditableText) {}
@@ -35,13 +37,6 @@ class OutputBoxAccessible final : public QAccessibleWidget, public QAccessibleTe
   }
 
   // QAccessibleTextInterface
-  void selection(int, int* start, int* end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
   QString text(int start, int end) const override { return Read().mid(start, end - start); }
   int characterCount() const override { return static_cast<int>(Read().size()); }
   // The name is not drawn: its characters are at the field's left edge.
@@ -57,8 +52,6 @@ class OutputBoxAccessible final : public QAccessibleWidget, public QAccessibleTe
     return {origin.x() + metrics.horizontalAdvance(shown.left(at)), origin.y(),
             metrics.horizontalAdvance(shown.at(at)), contents.height()};
   }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
-  void scrollToSubstring(int, int) override {}
   QString attributes(int offset, int* start, int* end) const override {
     *start = *end = offset;
     return {};

@@ -90,7 +90,7 @@ ensure_locales() {
 # Whether this release's archive has the web page's toolchain; says so when
 # it has not.
 web_toolchain() {
-  local package missing=()
+  local package missing=() policy
   for package in "${web_packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
       missing+=("$package")
@@ -98,7 +98,10 @@ web_toolchain() {
   [ ${#missing[@]} -eq 0 ] && return 0
   as_root apt-get -o DPkg::Lock::Timeout=600 update >/dev/null
   for package in "${missing[@]}"; do
-    if ! apt-cache policy "$package" 2>/dev/null | grep -q 'Candidate: [0-9]'; then
+    # Read whole first: grep -q ending the pipe early would give apt-cache a
+    # SIGPIPE, and pipefail would take that for "not in the archive".
+    policy=$(apt-cache policy "$package" 2>/dev/null)
+    if ! grep -q 'Candidate: [0-9]' <<<"$policy"; then
       echo "No $package in this release's archive: the web page (WebAssembly) is not built here" >&2
       return 1
     fi

@@ -32,16 +32,9 @@ cd "$(dirname "$(readlink -f "$0")")/.."
 source_dir=$PWD
 build_dir=$source_dir/build
 dev_root=$build_dir/debian13-root
-# Every test runs on Debian 13 too but one. VELKARI_TESTS_LEFT_OUT, a CTest
-# regular expression, leaves tests out of the developers' leg where one must
-# be. Left out: package.win32, the installer under Wine, which passes on
-# Debian 12 (Wine 8, NSIS 3.08, where the release files are built) and has
-# two checks Debian 13 does not meet yet: Wine 10 does not scale the
-# installer's pages at 144 dpi (the finish page's picture control keeps its
-# 96-dpi size), and its own installer names 1.2 MB for 1212 KiB installed,
-# where the figure cut to tenths is 1.1 MB. The program's own Windows tests
-# (the second start, the screen-reader annotations, the imports) run there.
-export VELKARI_TESTS_LEFT_OUT="${VELKARI_TESTS_LEFT_OUT-^package[.]win32\$}"
+# VELKARI_TESTS_LEFT_OUT, a CTest regular expression, leaves tests out of
+# the developers' leg where a release cannot run them yet; none is left out
+# today.
 legs=${VELKARI_DEBIAN13_LEGS-dev user user12}
 # The Debian release of each code name used here.
 declare -A release_of=([trixie]=13 [bookworm]=12)

@@ -109,6 +109,21 @@ def owned_by(user, folder):
                   if os.lstat(os.path.join(folder, entry)).st_uid == user.pw_uid)
 
 
+def readable_suppressions(options, folder):
+    """OPTIONS (a sanitizer's a:b:c settings) with each suppressions file
+    copied into FOLDER, where the program's user can read it."""
+    settings = []
+    for setting in options.split(":"):
+        key, _, value = setting.partition("=")
+        if key == "suppressions" and value:
+            copy = os.path.join(folder, os.path.basename(value))
+            shutil.copy(value, copy)
+            os.chmod(copy, 0o644)
+            setting = "suppressions=" + copy
+        settings.append(setting)
+    return ":".join(settings)
+
+
 def remove(path):
     if os.path.isdir(path) and not os.path.islink(path):
         shutil.rmtree(path, ignore_errors=True)
@@ -201,6 +216,10 @@ def run(session, args, users, folders):
     program = os.path.join(program_folder, "velkari")
     shutil.copy2(args.program, program)
     os.chmod(program, 0o755)
+    # So are the sanitizers' suppression files the sanitized build names.
+    for key in ("LSAN_OPTIONS", "UBSAN_OPTIONS"):
+        if key in owner_env:
+            owner_env[key] = readable_suppressions(owner_env[key], program_folder)
 
     session.step("starting the program as its user")
     before = set(os.listdir(start_folder))

@@ -439,6 +439,10 @@ void CloseOtherCopies() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // Sizes are read as the installer draws them. The installer is DPI-aware;
+  // a caller that is not is given every window's size scaled back to 96 dpi
+  // (Windows does so, and so does Wine 10; Wine 8 does not).
+  SetProcessDPIAware();
   bool hung = false;
   bool click_through = false;
   int answer = 0;

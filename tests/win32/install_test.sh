@@ -234,13 +234,13 @@ for size in 96:164x314 144:246x483; do
   check $? "at $dpi dpi, the finish page shows the picture drawn for $dpi dpi, ${size#*:}, unscaled (bitmap, control: ${shown:-none})"
 done
 # The space the folder page names ("N.N KB" or "N.N MB", NSIS's figure: each
-# file rounded up to a KiB, the tenths cut off) is that of everything
-# installed, the uninstaller included.
+# file rounded up to a KiB, in tenths, cut off by NSIS 3.08 and rounded by
+# later ones) is that of everything installed, the uninstaller included.
 kib=$((($(cat "$home"/* | wc -c) + 1023) / 1024))
 read -r tenths unit < <(sed -n 's/^space: .* \([0-9]*\)\.\([0-9]\) \([KM]\)B$/\1\2 \3/p' <<<"$out")
 case ${unit:-} in
   K) low=$((kib * 10)) high=$(((kib + ${#files[@]}) * 10)) ;;
-  M) low=$((kib * 10 / 1024)) high=$(((kib + ${#files[@]}) * 10 / 1024)) ;;
+  M) low=$((kib * 10 / 1024)) high=$((((kib + ${#files[@]}) * 10 + 1023) / 1024)) ;;
   *) low=1 high=0 ;;
 esac
 [ $((10#${tenths:-0})) -ge "$low" ] && [ $((10#${tenths:-0})) -le "$high" ]

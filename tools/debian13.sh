@@ -60,7 +60,7 @@ if [ -z "${1:-}" ] && [[ " $legs " == *" user"* ]] && [ -z "${VELKARI_DEBIAN13_P
   export VELKARI_DEBIAN13_PACKAGED=1
 fi
 if [ "$(id -u)" -ne 0 ]; then
-  exec sudo --preserve-env=CI,SOURCE_DATE_EPOCH,DEBFULLNAME,DEBEMAIL,VELKARI_DEBIAN13_LEGS,VELKARI_DEBIAN13_PACKAGED,VELKARI_TESTS_LEFT_OUT \
+  exec sudo --preserve-env=CI,SOURCE_DATE_EPOCH,DEBFULLNAME,DEBEMAIL,VELKARI_DEBIAN13_LEGS,VELKARI_DEBIAN13_PACKAGED,VELKARI_TESTS_LEFT_OUT,NODE_EXTRA_CA_CERTS \
     "$0" "$@"
 fi
 
@@ -120,6 +120,9 @@ make_base() {
   say "minimal root made in $(elapsed "$started")"
 }
 
+# Where mount_root puts the certificates NODE_EXTRA_CA_CERTS names (in the
+# root's own /tmp, made afresh each time).
+root_extra_certificates=/tmp/extra-ca-certificates.crt
 mounted=()
 used_roots=()
 release_roots() {
@@ -161,6 +164,15 @@ mount_root() {
   mount_at "$root/dev/shm" -t tmpfs tmpfs
   mount_at "$root/tmp" -t tmpfs -o mode=1777 tmpfs
   cp -L /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+  # npm in the root trusts the certificates npm trusts here on top of node's
+  # own (a machine whose traffic goes through a proxy of its own names them).
+  local certificates=${NODE_EXTRA_CA_CERTS:-}
+  if [ -z "$certificates" ] && command -v npm >/dev/null; then
+    certificates=$(npm config get cafile 2>/dev/null || true)
+  fi
+  if [ -n "$certificates" ] && [ -f "$certificates" ]; then
+    cp -L "$certificates" "$root$root_extra_certificates"
+  fi
 }
 
 # in_root ROOT COMMAND...: runs COMMAND in ROOT with a clean environment.
@@ -170,6 +182,8 @@ in_root() {
   for name in CI SOURCE_DATE_EPOCH DEBFULLNAME DEBEMAIL VELKARI_TESTS_LEFT_OUT; do
     [ -n "${!name:-}" ] && passed+=("$name=${!name}")
   done
+  [ -f "$root$root_extra_certificates" ] &&
+    passed+=("NODE_EXTRA_CA_CERTS=$root_extra_certificates")
   chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${passed[@]}" "$@"
 }

@@ -206,21 +206,12 @@ def start_xfce(session):
     # A session has its panel up before the user starts a program; on a
     # loaded machine a window maximised before the panel took its room is
     # not always fitted to the smaller work area by xfwm4.
-    session.wait_for("xfce4-panel takes its room from the work area",
-                     lambda: root_work_area_height(session) < SCREEN[1], START_DEADLINE)
-
-
-def root_work_area_height(session):
-    """The height of the first work area on the root window, or the
-    screen's while there is none."""
-    from Xlib import display, Xatom
-    connection = display.Display(session.env["DISPLAY"])
+    x = X(session.env["DISPLAY"])
     try:
-        reply = connection.screen().root.get_full_property(
-            connection.intern_atom("_NET_WORKAREA"), Xatom.CARDINAL)
-        return reply.value[3] if reply is not None and len(reply.value) >= 4 else SCREEN[1]
+        session.wait_for("xfce4-panel takes its room from the work area",
+                         lambda: work_area_below_panel(x), START_DEADLINE)
     finally:
-        connection.close()
+        x.close()
 
 
 def owner_of(session):

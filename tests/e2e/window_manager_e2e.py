@@ -44,13 +44,16 @@ SOURCE_PAGER = 2
 class X:
     """The X server as a pager sees it: properties, places, client messages."""
 
-    def __init__(self, display_name, window):
+    def __init__(self, display_name, window=None):
         from Xlib import X as constants, Xatom, display, error, protocol
         self.constants, self.xatom, self.protocol = constants, Xatom, protocol
         self.error = error
         self.display = display.Display(display_name)
         self.root = self.display.screen().root
-        self.window = self.display.create_resource_object("window", window)
+        # Without a window, the root window alone: what the window manager
+        # and panel set there.
+        self.window = (self.root if window is None
+                       else self.display.create_resource_object("window", window))
         # Our own event mask on the program's window: each report that the
         # window manager makes about it is counted.
         self.window.change_attributes(event_mask=constants.PropertyChangeMask)
